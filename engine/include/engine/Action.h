@@ -1,0 +1,83 @@
+// Actions change a node over time; the action manager steps them each frame.
+// Concrete actions are in Actions.h, eases in ActionEase.h, frame animation in
+// Animation.h.
+#pragma once
+
+#include <memory>
+
+#include "engine/Ref.h"
+
+namespace eng {
+
+class Node;
+
+class Action : public Ref {
+public:
+    static constexpr int INVALID_TAG = -1;
+
+    // A fresh, unstarted copy (actions are single-use once started).
+    virtual Action* clone() const = 0;
+    // The opposite action, or nothing where it has none.
+    virtual Action* reverse() const { return nullptr; }
+
+    virtual void startWithTarget(Node* target);
+    // Called when the action ends or is removed; never fires later call-backs.
+    virtual void stop();
+    virtual bool isDone() const;
+    // Advances by dt seconds of game time.
+    virtual void step(float dt);
+    // Applies progress t in [0, 1].
+    virtual void update(float t);
+
+    Node* getTarget() const { return m_target; }
+    Node* getOriginalTarget() const { return m_originalTarget; }
+    void setTag(int tag) { m_tag = tag; }
+    int getTag() const { return m_tag; }
+
+protected:
+    Action() = default;
+    Node* m_target = nullptr;
+    Node* m_originalTarget = nullptr;
+    int m_tag = INVALID_TAG;
+};
+
+// An action with a known length.
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return m_duration; }
+    void setDuration(float d) { m_duration = d; }
+    FiniteTimeAction* clone() const override = 0;
+    FiniteTimeAction* reverse() const override { return nullptr; }
+
+protected:
+    float m_duration = 0.f;
+};
+
+// Steps its owner's actions each frame. Actions of a paused target wait; an
+// action removed during the update is not stepped again; a target's actions
+// run in the order they were added.
+class ActionManager {
+public:
+    ActionManager();
+    ~ActionManager();
+
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAllActions();
+    Action* getActionByTag(int tag, const Node* target) const;
+    size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    size_t getNumberOfRunningActions() const;
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+
+    void update(float dt);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace eng

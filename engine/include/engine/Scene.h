@@ -1,0 +1,56 @@
+// Scenes (the root of what the director shows), plain layers and the fade
+// transition between scenes.
+#pragma once
+
+#include "engine/Node.h"
+
+namespace eng {
+
+// A scene fills the design screen; its lower-left corner is at the origin.
+class Scene : public Node {
+public:
+    static Scene* create();
+    bool init() override;
+
+protected:
+    Scene();
+};
+
+// A full-screen container for a screen's content; like a scene it ignores its
+// anchor for positioning and cascades opacity to its children.
+class Layer : public Node {
+public:
+    static Layer* create();
+    bool init() override;
+
+protected:
+    Layer();
+};
+
+// Fades the running scene out to a colour, then the new scene in from it.
+// A duration of 0 switches on the next frame without a visible fade.
+class TransitionFade : public Scene {
+public:
+    static TransitionFade* create(float duration, Scene* scene, const Color3B& color = Color3B::BLACK);
+    bool init(float duration, Scene* scene, const Color3B& color);
+    Scene* getInScene() const { return m_inScene; }
+
+    void onEnter() override;
+    void onExit() override;
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
+    ~TransitionFade() override;
+
+protected:
+    TransitionFade();
+    void finish();
+
+    Scene* m_inScene = nullptr;
+    Scene* m_outScene = nullptr;
+    float m_duration = 0.f;
+    float m_elapsed = 0.f;
+    Color3B m_color;
+    bool m_finished = false;
+    friend class Director;
+};
+
+}  // namespace eng

@@ -1,0 +1,54 @@
+// The persistent key-value store. Entries are typed; reads answer the given
+// default for an absent key. Writes stay in memory until flush(), which
+// replaces the file atomically and durably (temp file, fsync, rename, fsync of
+// the folder), so a crash leaves either the old or the new content.
+// A file that cannot be read back is moved aside with a ".corrupt-<n>" suffix,
+// logged, and the store starts empty.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace eng {
+
+class UserDefault {
+public:
+    static UserDefault* getInstance();
+    // Where the file lives (created if needed); default: the per-user data
+    // folder ($XDG_DATA_HOME or ~/.local/share, then "OrchardSweetRush").
+    // Drops the in-memory entries and loads the file from the new folder.
+    static void setDataDirectory(const std::string& dir);
+    static std::string getDataDirectory();
+    // Full path of the store's file.
+    static std::string getFilePath();
+    // Forgets the instance without writing (tests).
+    static void reset();
+
+    bool getBoolForKey(const std::string& key, bool defaultValue = false);
+    int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    float getFloatForKey(const std::string& key, float defaultValue = 0.f);
+    double getDoubleForKey(const std::string& key, double defaultValue = 0.0);
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
+
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int value);
+    void setFloatForKey(const std::string& key, float value);
+    void setDoubleForKey(const std::string& key, double value);
+    void setStringForKey(const std::string& key, const std::string& value);
+
+    bool hasKey(const std::string& key) const;
+    void deleteValueForKey(const std::string& key);
+    // Writes the file now; answers false (and logs) when it could not.
+    bool flush();
+
+private:
+    UserDefault();
+    bool load();
+    struct Entry {
+        enum class Type { Bool, Int, Float, Double, String } type;
+        std::string text;
+    };
+    std::map<std::string, Entry> m_entries;
+};
+
+}  // namespace eng

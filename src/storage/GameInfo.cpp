@@ -1,0 +1,5 @@
+#include "storage/GameInfo.h"
+
+
+const char* versionString() { return "0.1"; }
+
