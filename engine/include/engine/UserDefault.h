@@ -16,7 +16,8 @@ public:
     static UserDefault* getInstance();
     // Where the file lives (created if needed); default: the per-user data
     // folder ($XDG_DATA_HOME or ~/.local/share, then "OrchardSweetRush").
-    // Drops the in-memory entries and loads the file from the new folder.
+    // Drops the in-memory entries and loads the file from the new folder. An
+    // empty dir goes back to the default.
     static void setDataDirectory(const std::string& dir);
     static std::string getDataDirectory();
     // Full path of the store's file.
@@ -41,14 +42,23 @@ public:
     // Writes the file now; answers false (and logs) when it could not.
     bool flush();
 
-private:
-    UserDefault();
-    bool load();
+    // One stored entry as the file keeps it: its type and its value as text.
     struct Entry {
         enum class Type { Bool, Int, Float, Double, String } type;
         std::string text;
     };
+
+private:
+    UserDefault();
+    void load();
+    // Renames the file to the first free "<file>.corrupt-<n>"; answers false
+    // when that failed, in which case flush() must not write over it.
+    bool moveFileAside(const std::string& why);
+    void set(const std::string& key, Entry::Type type, std::string text);
+
     std::map<std::string, Entry> m_entries;
+    // The file could not be read nor moved aside: leave it alone.
+    bool m_fileBlocked = false;
 };
 
 }  // namespace eng

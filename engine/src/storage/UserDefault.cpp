@@ -1,0 +1,250 @@
+#include "engine/UserDefault.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <optional>
+
+#include "engine/Log.h"
+#include "storage/AtomicFile.h"
+#include "storage/StoreFormat.h"
+
+namespace eng {
+namespace {
+
+constexpr const char* kFileName = "UserDefault.xml";
+constexpr const char* kAppFolder = "OrchardSweetRush";
+
+UserDefault* s_instance = nullptr;
+std::string s_dataDirectory;  // empty = the per-user default
+
+std::string defaultDataDirectory() {
+    // XDG says relative values are to be ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/" + kAppFolder;
+    const char* home = std::getenv("HOME");
+    std::string base = home && home[0] ? home : "";
+    if (base.empty()) {
+        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) base = pw->pw_dir;
+    }
+    if (base.empty()) base = ".";
+    return base + "/.local/share/" + kAppFolder;
+}
+
+bool ensureDirectory(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return !ec;
+}
+
+enum class ReadResult { Ok, Missing, Failed };
+
+ReadResult readWholeFile(const std::string& path, std::string& out, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadResult::Missing;
+        error = std::string("cannot open it: ") + std::strerror(errno);
+        return ReadResult::Failed;
+    }
+    out.clear();
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = std::string("cannot read it: ") + std::strerror(errno);
+            ::close(fd);
+            return ReadResult::Failed;
+        }
+        out.append(buffer, size_t(n));
+    }
+    ::close(fd);
+    return ReadResult::Ok;
+}
+
+// Whole-text number parses; anything left over means "not a number".
+template <class T>
+std::optional<T> parseWhole(const std::string& text) {
+    T v{};
+    const char* b = text.data();
+    const char* e = b + text.size();
+    const auto [end, ec] = std::from_chars(b, e, v);
+    if (ec != std::errc() || end != e || text.empty()) return std::nullopt;
+    return v;
+}
+
+using Type = UserDefault::Entry::Type;
+
+// The value of any entry as a number, the way the game's configuration reads
+// them: text "5" is 5, a bool is 0 or 1; other text is not a number.
+std::optional<double> asNumber(const UserDefault::Entry& e) {
+    if (e.text == "true") return 1.0;
+    if (e.text == "false") return 0.0;
+    if (e.type == Type::Int) {
+        if (auto i = parseWhole<int>(e.text)) return double(*i);
+    }
+    return parseWhole<double>(e.text);
+}
+
+}  // namespace
+
+UserDefault::UserDefault() = default;
+
+UserDefault* UserDefault::getInstance() {
+    if (!s_instance) {
+        s_instance = new UserDefault();
+        s_instance->load();
+    }
+    return s_instance;
+}
+
+void UserDefault::setDataDirectory(const std::string& dir) {
+    s_dataDirectory = dir;
+    if (s_instance) {
+        s_instance->m_entries.clear();
+        s_instance->m_fileBlocked = false;
+        s_instance->load();
+    }
+}
+
+std::string UserDefault::getDataDirectory() {
+    return s_dataDirectory.empty() ? defaultDataDirectory() : s_dataDirectory;
+}
+
+std::string UserDefault::getFilePath() { return getDataDirectory() + "/" + kFileName; }
+
+void UserDefault::reset() {
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+void UserDefault::load() {
+    const std::string dir = getDataDirectory();
+    if (!ensureDirectory(dir)) log("UserDefault: cannot create the data folder %s", dir.c_str());
+    const std::string path = getFilePath();
+    std::string text, error;
+    switch (readWholeFile(path, text, error)) {
+        case ReadResult::Missing: return;
+        case ReadResult::Failed: moveFileAside("unreadable (" + error + ")"); return;
+        case ReadResult::Ok: break;
+    }
+    if (!parseStore(text, m_entries, error)) moveFileAside("corrupt (" + error + ")");
+}
+
+bool UserDefault::moveFileAside(const std::string& why) {
+    const std::string path = getFilePath();
+    for (int n = 1; n < 10000; ++n) {
+        const std::string aside = path + ".corrupt-" + std::to_string(n);
+        std::error_code ec;
+        if (std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found) continue;
+        if (::rename(path.c_str(), aside.c_str()) == 0) {
+            log("UserDefault: %s is %s; moved it to %s and starting from defaults", path.c_str(), why.c_str(),
+                aside.c_str());
+            m_fileBlocked = false;
+            return true;
+        }
+        break;
+    }
+    log("UserDefault: %s is %s and could not be moved aside (%s); starting from defaults, the file is left alone",
+        path.c_str(), why.c_str(), std::strerror(errno));
+    m_fileBlocked = true;
+    return false;
+}
+
+bool UserDefault::flush() {
+    const std::string path = getFilePath();
+    if (m_fileBlocked) {
+        if (!moveFileAside("unreadable")) {
+            log("UserDefault: not writing %s over a file that could not be read", path.c_str());
+            return false;
+        }
+    }
+    ensureDirectory(getDataDirectory());
+    std::string error;
+    if (!writeFileAtomically(path, serialiseStore(m_entries), error)) {
+        log("UserDefault: flush failed: %s", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+void UserDefault::set(const std::string& key, Entry::Type type, std::string text) {
+    m_entries[key] = Entry{type, std::move(text)};
+}
+
+void UserDefault::setBoolForKey(const std::string& key, bool value) {
+    set(key, Type::Bool, value ? "true" : "false");
+}
+void UserDefault::setIntegerForKey(const std::string& key, int value) {
+    set(key, Type::Int, storeNumberText(value));
+}
+void UserDefault::setFloatForKey(const std::string& key, float value) {
+    set(key, Type::Float, storeNumberText(value));
+}
+void UserDefault::setDoubleForKey(const std::string& key, double value) {
+    set(key, Type::Double, storeNumberText(value));
+}
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    set(key, Type::String, value);
+}
+
+bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
+    const auto it = m_entries.find(key);
+    if (it == m_entries.end()) return defaultValue;
+    const Entry& e = it->second;
+    if (e.text == "true") return true;
+    if (e.text == "false") return false;
+    const auto n = asNumber(e);
+    return n ? *n != 0.0 : defaultValue;
+}
+
+int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
+    const auto it = m_entries.find(key);
+    if (it == m_entries.end()) return defaultValue;
+    if (auto exact = parseWhole<int>(it->second.text)) return *exact;
+    const auto n = asNumber(it->second);
+    if (!n || std::isnan(*n)) return defaultValue;
+    // Reals truncate toward zero; out-of-range values clamp.
+    if (*n >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (*n <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return int(*n);
+}
+
+float UserDefault::getFloatForKey(const std::string& key, float defaultValue) {
+    const auto it = m_entries.find(key);
+    if (it == m_entries.end()) return defaultValue;
+    if (auto exact = parseWhole<float>(it->second.text)) return *exact;
+    const auto n = asNumber(it->second);
+    if (!n) return defaultValue;
+    // Beyond float's range: infinity, rather than an undefined conversion.
+    if (std::fabs(*n) > double(std::numeric_limits<float>::max()) && std::isfinite(*n))
+        return *n > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    return float(*n);
+}
+
+double UserDefault::getDoubleForKey(const std::string& key, double defaultValue) {
+    const auto it = m_entries.find(key);
+    if (it == m_entries.end()) return defaultValue;
+    const auto n = asNumber(it->second);
+    return n ? *n : defaultValue;
+}
+
+std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) {
+    const auto it = m_entries.find(key);
+    return it == m_entries.end() ? defaultValue : it->second.text;
+}
+
+bool UserDefault::hasKey(const std::string& key) const { return m_entries.count(key) != 0; }
+
+void UserDefault::deleteValueForKey(const std::string& key) { m_entries.erase(key); }
+
+}  // namespace eng
