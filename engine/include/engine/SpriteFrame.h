@@ -1,6 +1,8 @@
 // A named region of a texture, as sprite sheets describe it.
 #pragma once
 
+#include <cstddef>
+
 #include "engine/Ref.h"
 #include "engine/Texture2D.h"
 #include "engine/Types.h"

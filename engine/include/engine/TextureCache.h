@@ -1,0 +1,87 @@
+// Decoded images by name. Textures are keyed by the full path FileUtils finds
+// for their name, so "a.png" and the path it resolves to are the same entry.
+//
+// addImageAsync decodes on one loader thread and hands the texture back on the
+// main thread, through the director's scheduler, in a later frame. Every
+// request gets exactly one call-back, also for a name asked for twice, an image
+// already cached (both arrive as the cached texture) or a missing or broken
+// file (which arrives as nullptr after one log line). Call-backs arrive in the
+// order the requests were made.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/Texture2D.h"
+
+namespace eng {
+
+class Scheduler;
+
+class TextureCache {
+public:
+    using Callback = std::function<void(Texture2D*)>;
+
+    static TextureCache& getInstance();
+    // Stops and joins the loader (dropping requests not yet answered) and
+    // releases every texture.
+    static void reset();
+    ~TextureCache();
+
+    // The cached texture, decoding it now when needed; nothing plus one log
+    // line when the file is missing or not an image.
+    Texture2D* addImage(const std::string& name);
+    void addImageAsync(const std::string& name, Callback callback);
+    // Puts a texture made elsewhere (e.g. generated pixels) under a key.
+    void addTexture(Texture2D* texture, const std::string& key);
+
+    // Looks up by name or full path; never loads and never logs.
+    Texture2D* getTextureForKey(const std::string& name) const;
+    void removeTextureForKey(const std::string& name);
+    void removeTexture(Texture2D* texture);
+    void removeAllTextures();
+    // Drops the textures nothing but the cache holds.
+    void removeUnusedTextures();
+    size_t getTextureCount() const { return m_textures.size(); }
+
+    // Blocks until the loader has decoded every queued request and posted it
+    // to the main thread (the call-backs still wait for the next frame).
+    // Tests and tools use it to step frames deterministically.
+    void waitForQueuedLoads();
+
+private:
+    struct Request {
+        uint64_t generation = 0;
+        std::string name;
+        std::string path;
+        // False when the texture was cached already at request time.
+        bool needsDecode = true;
+        Scheduler* scheduler = nullptr;
+        Callback callback;
+    };
+
+    TextureCache() = default;
+    std::string keyFor(const std::string& name) const;
+    void startLoader();
+    void stopLoader();
+    void loaderLoop();
+
+    std::map<std::string, Texture2D*> m_textures;
+
+    std::mutex m_queueMutex;
+    std::condition_variable m_queueChanged;
+    std::deque<Request> m_queue;
+    bool m_busy = false;
+    bool m_stopping = false;
+    std::thread m_loader;
+    // Bumped by reset(); arrivals from before it are dropped.
+    uint64_t m_generation = 1;
+};
+
+}  // namespace eng

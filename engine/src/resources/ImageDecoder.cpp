@@ -1,0 +1,52 @@
+#include "resources/ImageDecoder.h"
+
+#include <cstring>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace eng {
+
+namespace {
+// Anything bigger is a broken or hostile file, not game art.
+constexpr int kMaxImageSide = 16384;
+}
+
+bool decodeImage(const std::vector<uint8_t>& bytes, DecodedImage& out, std::string& error) {
+    out = {};
+    if (bytes.empty()) {
+        error = "empty file";
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!loaded) {
+        error = IMG_GetError();
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        error = SDL_GetError();
+        return false;
+    }
+    if (rgba->w <= 0 || rgba->h <= 0 || rgba->w > kMaxImageSide || rgba->h > kMaxImageSide) {
+        error = "unsupported image size " + std::to_string(rgba->w) + "x" + std::to_string(rgba->h);
+        SDL_FreeSurface(rgba);
+        return false;
+    }
+    out.width = rgba->w;
+    out.height = rgba->h;
+    const size_t rowBytes = size_t(rgba->w) * 4;
+    out.rgba.resize(rowBytes * size_t(rgba->h));
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(out.rgba.data() + rowBytes * size_t(y),
+                    static_cast<const uint8_t*>(rgba->pixels) + size_t(rgba->pitch) * size_t(y), rowBytes);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,21 @@
+// Turns the bytes of an image file (PNG, JPEG, ... whatever SDL2_image reads)
+// into straight-alpha RGBA8 pixels, row 0 at the top. Needs no video
+// subsystem and is safe on the loader thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+// False with a reason when the bytes are not a readable image.
+bool decodeImage(const std::vector<uint8_t>& bytes, DecodedImage& out, std::string& error);
+
+}  // namespace eng

@@ -1,0 +1,203 @@
+#include "engine/TextureCache.h"
+
+#include <memory>
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Scheduler.h"
+#include "resources/ImageDecoder.h"
+
+namespace eng {
+
+namespace {
+
+// Reads and decodes one file; logs nothing so it can run on the loader thread.
+bool loadPixels(const std::string& path, DecodedImage& image, std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!FileUtils::readFile(path, bytes)) {
+        error = "cannot be read";
+        return false;
+    }
+    return decodeImage(bytes, image, error);
+}
+
+}  // namespace
+
+TextureCache& TextureCache::getInstance() {
+    static TextureCache instance;
+    return instance;
+}
+
+void TextureCache::reset() {
+    TextureCache& cache = getInstance();
+    cache.stopLoader();
+    ++cache.m_generation;
+    cache.removeAllTextures();
+}
+
+TextureCache::~TextureCache() {
+    // Process exit: only the thread needs stopping; the textures go with the process.
+    stopLoader();
+}
+
+std::string TextureCache::keyFor(const std::string& name) const {
+    std::string path = FileUtils::getInstance().findFullPath(name);
+    return path.empty() ? name : path;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
+    if (const auto it = m_textures.find(name); it != m_textures.end()) return it->second;
+    if (const auto it = m_textures.find(keyFor(name)); it != m_textures.end()) return it->second;
+    return nullptr;
+}
+
+void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
+    if (!texture || key.empty()) return;
+    texture->retain();
+    auto [it, inserted] = m_textures.emplace(key, texture);
+    if (!inserted) {
+        it->second->release();
+        it->second = texture;
+    }
+}
+
+Texture2D* TextureCache::addImage(const std::string& name) {
+    if (const auto it = m_textures.find(name); it != m_textures.end()) return it->second;
+    const std::string path = FileUtils::getInstance().fullPathForFilename(name);
+    if (path.empty()) return nullptr;
+    if (const auto it = m_textures.find(path); it != m_textures.end()) return it->second;
+
+    DecodedImage image;
+    std::string error;
+    if (!loadPixels(path, image, error)) {
+        log("TextureCache: cannot load \"%s\": %s", name.c_str(), error.c_str());
+        return nullptr;
+    }
+    Texture2D* texture = Texture2D::createWithPixels(image.width, image.height, std::move(image.rgba), path);
+    addTexture(texture, path);
+    return texture;
+}
+
+void TextureCache::addImageAsync(const std::string& name, Callback callback) {
+    Request request;
+    request.generation = m_generation;
+    request.name = name;
+    // Resolved here, on the main thread, so a missing file logs right away.
+    request.needsDecode = getTextureForKey(name) == nullptr;
+    request.path = request.needsDecode ? FileUtils::getInstance().fullPathForFilename(name)
+                                       : FileUtils::getInstance().findFullPath(name);
+    request.scheduler = Director::getInstance()->getScheduler();
+    request.callback = std::move(callback);
+    startLoader();
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_queue.push_back(std::move(request));
+    }
+    m_queueChanged.notify_all();
+}
+
+void TextureCache::startLoader() {
+    if (m_loader.joinable()) return;
+    m_stopping = false;
+    m_loader = std::thread([this] { loaderLoop(); });
+}
+
+void TextureCache::stopLoader() {
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_stopping = true;
+        m_queue.clear();
+    }
+    m_queueChanged.notify_all();
+    if (m_loader.joinable()) m_loader.join();
+    m_stopping = false;
+}
+
+void TextureCache::waitForQueuedLoads() {
+    std::unique_lock<std::mutex> lock(m_queueMutex);
+    m_queueChanged.wait(lock, [this] { return m_stopping || (m_queue.empty() && !m_busy); });
+}
+
+void TextureCache::loaderLoop() {
+    for (;;) {
+        Request request;
+        {
+            std::unique_lock<std::mutex> lock(m_queueMutex);
+            m_queueChanged.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_stopping) return;
+            request = std::move(m_queue.front());
+            m_queue.pop_front();
+            m_busy = true;
+        }
+
+        // Shared so the main-thread function stays copyable.
+        auto image = std::make_shared<DecodedImage>();
+        auto error = std::make_shared<std::string>();
+        bool decoded = false;
+        if (request.needsDecode && !request.path.empty()) decoded = loadPixels(request.path, *image, *error);
+
+        if (request.scheduler) {
+            request.scheduler->performFunctionInMainThread(
+                [this, request = std::move(request), image, error, decoded]() {
+                    if (request.generation != m_generation) return;
+                    Texture2D* texture = getTextureForKey(request.name);
+                    if (!texture && decoded) {
+                        texture = Texture2D::createWithPixels(image->width, image->height, std::move(image->rgba),
+                                                              request.path);
+                        addTexture(texture, request.path);
+                    } else if (!texture && request.needsDecode && !request.path.empty()) {
+                        log("TextureCache: cannot load \"%s\": %s", request.name.c_str(), error->c_str());
+                    } else if (!texture && !request.needsDecode) {
+                        // Removed from the cache while the request waited.
+                        texture = addImage(request.name);
+                    }
+                    if (request.callback) request.callback(texture);
+                });
+        }
+
+        {
+            std::lock_guard<std::mutex> lock(m_queueMutex);
+            m_busy = false;
+        }
+        m_queueChanged.notify_all();
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& name) {
+    auto it = m_textures.find(name);
+    if (it == m_textures.end()) it = m_textures.find(keyFor(name));
+    if (it == m_textures.end()) return;
+    it->second->release();
+    m_textures.erase(it);
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (it->second == texture) {
+            it->second->release();
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    auto textures = std::move(m_textures);
+    m_textures.clear();
+    for (auto& [key, texture] : textures) texture->release();
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,13 @@
+list(APPEND ENGINE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Value.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/XmlSupport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlistReader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FileUtils.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ImageDecoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Texture2D.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpriteFrame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextureCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpriteFrameCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Base64.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TMXReader.cpp
+)
