@@ -1,0 +1,10 @@
+#include "actions/ActionSupport.h"
+
+namespace eng {
+
+DelayTime* DelayTime::create(float duration) { return makeRef<DelayTime>(duration); }
+bool DelayTime::init(float duration) { return initWithDuration(duration); }
+DelayTime* DelayTime::clone() const { return create(m_duration); }
+DelayTime* DelayTime::reverse() const { return clone(); }
+
+}  // namespace eng

@@ -1,0 +1,90 @@
+#include "actions/ActionSupport.h"
+
+namespace eng {
+
+using detail::PartState;
+
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) { return makeRef<Sequence>(actions); }
+
+bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
+    for (FiniteTimeAction* a : actions)
+        if (!a) return false;
+    double end = 0.0;
+    for (FiniteTimeAction* a : actions) {
+        a->retain();
+        m_actions.push_back(a);
+        end += a->getDuration();
+        m_ends.push_back(end);
+    }
+    m_parts.assign(m_actions.size(), PartState::Waiting);
+    return initWithDuration(static_cast<float>(end));
+}
+
+Sequence::~Sequence() {
+    for (FiniteTimeAction* a : m_actions) a->release();
+}
+
+Sequence* Sequence::clone() const {
+    std::vector<FiniteTimeAction*> copies;
+    for (FiniteTimeAction* a : m_actions) copies.push_back(a->clone());
+    return create(copies);
+}
+
+Sequence* Sequence::reverse() const {
+    std::vector<FiniteTimeAction*> reversed;
+    for (auto it = m_actions.rbegin(); it != m_actions.rend(); ++it) {
+        FiniteTimeAction* r = (*it)->reverse();
+        if (!r) return nullptr;
+        reversed.push_back(r);
+    }
+    return create(reversed);
+}
+
+void Sequence::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    m_parts.assign(m_actions.size(), PartState::Waiting);
+}
+
+void Sequence::stop() {
+    for (size_t i = 0; i < m_actions.size(); ++i) {
+        if (m_parts[i] == PartState::Running) m_actions[i]->stop();
+        m_parts[i] = PartState::Waiting;
+    }
+    ActionInterval::stop();
+}
+
+void Sequence::update(float t) {
+    RefPtr<Sequence> keep(this);  // a call-back may drop the last reference to this sequence
+    Node* const target = m_target;
+    const size_t n = m_actions.size();
+    const double now = static_cast<double>(t) * m_duration;
+    const double tolerance = detail::boundaryTolerance(m_duration);
+    const auto startOf = [&](size_t i) { return i == 0 ? 0.0 : m_ends[i - 1]; };
+    const auto isInstant = [&](size_t i) { return m_ends[i] - startOf(i) <= ActionInterval::TIME_EPSILON; };
+
+    // The first part not yet reached its end. While an ease overshoots past
+    // t = 1 the last part stays current so it can follow the overshoot.
+    size_t current = 0;
+    while (current < n && now >= m_ends[current] - tolerance && !(current + 1 == n && t > 1.f)) ++current;
+
+    // An ease can swing time back into a part already ended: rerun the timed
+    // parts from there; instant ones (call-backs) never run twice.
+    if (current < n && m_parts[current] == PartState::Finished && !isInstant(current)) {
+        for (size_t i = current; i < n; ++i) {
+            if (m_parts[i] == PartState::Running) m_actions[i]->stop();
+            if (m_parts[i] == PartState::Running || !isInstant(i)) m_parts[i] = PartState::Waiting;
+        }
+    }
+
+    for (size_t i = 0; i < current; ++i) {
+        detail::finishPart(m_actions[i], m_parts[i], target);
+        if (!m_target) return;  // stopped by a call-back: later parts must not run
+    }
+    if (current < n && !isInstant(current)) {
+        const double start = startOf(current);
+        const float local = static_cast<float>((now - start) / (m_ends[current] - start));
+        detail::runPart(m_actions[current], m_parts[current], target, local);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,17 @@
+list(APPEND ENGINE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ActionInterval.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InstantActions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Move.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Jump.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Bezier.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scale.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Rotate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Fade.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Tint.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Blink.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Delay.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Sequence.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Spawn.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Repeat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ActionEase.cpp
+)
