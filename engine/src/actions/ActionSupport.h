@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "engine/Actions.h"
 #include "engine/Node.h"
@@ -50,6 +51,20 @@ inline void finishPart(FiniteTimeAction* part, PartState& state, Node* target) {
     state = PartState::Finished;
     part->update(1.f);
     part->stop();
+}
+
+inline std::vector<FiniteTimeAction*> cloneAll(const std::vector<FiniteTimeAction*>& actions) {
+    std::vector<FiniteTimeAction*> copies;
+    for (FiniteTimeAction* a : actions) copies.push_back(a->clone());
+    return copies;
+}
+
+// Stops the running parts of a composite and sets every part back to waiting.
+inline void stopParts(const std::vector<FiniteTimeAction*>& actions, std::vector<PartState>& parts) {
+    for (size_t i = 0; i < actions.size(); ++i) {
+        if (parts[i] == PartState::Running) actions[i]->stop();
+        parts[i] = PartState::Waiting;
+    }
 }
 
 }  // namespace eng::detail

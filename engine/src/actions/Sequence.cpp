@@ -24,11 +24,7 @@ Sequence::~Sequence() {
     for (FiniteTimeAction* a : m_actions) a->release();
 }
 
-Sequence* Sequence::clone() const {
-    std::vector<FiniteTimeAction*> copies;
-    for (FiniteTimeAction* a : m_actions) copies.push_back(a->clone());
-    return create(copies);
-}
+Sequence* Sequence::clone() const { return create(detail::cloneAll(m_actions)); }
 
 Sequence* Sequence::reverse() const {
     std::vector<FiniteTimeAction*> reversed;
@@ -46,10 +42,7 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    for (size_t i = 0; i < m_actions.size(); ++i) {
-        if (m_parts[i] == PartState::Running) m_actions[i]->stop();
-        m_parts[i] = PartState::Waiting;
-    }
+    detail::stopParts(m_actions, m_parts);
     ActionInterval::stop();
 }
 

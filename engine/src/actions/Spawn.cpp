@@ -24,11 +24,7 @@ Spawn::~Spawn() {
     for (FiniteTimeAction* a : m_actions) a->release();
 }
 
-Spawn* Spawn::clone() const {
-    std::vector<FiniteTimeAction*> copies;
-    for (FiniteTimeAction* a : m_actions) copies.push_back(a->clone());
-    return create(copies);
-}
+Spawn* Spawn::clone() const { return create(detail::cloneAll(m_actions)); }
 
 Spawn* Spawn::reverse() const {
     std::vector<FiniteTimeAction*> reversed;
@@ -49,10 +45,7 @@ void Spawn::startWithTarget(Node* target) {
 }
 
 void Spawn::stop() {
-    for (size_t i = 0; i < m_actions.size(); ++i) {
-        if (m_parts[i] == PartState::Running) m_actions[i]->stop();
-        m_parts[i] = PartState::Waiting;
-    }
+    detail::stopParts(m_actions, m_parts);
     ActionInterval::stop();
 }
 
