@@ -65,13 +65,18 @@ public:
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
     void removeAllActionsByTag(int tag, Node* target);
+    // Stops and removes every action of the target; its paused state stays.
     void removeAllActionsFromTarget(Node* target);
+    // Drops a dying node's actions without stopping them (stop() may touch the
+    // target, which is half destroyed) and forgets its paused state.
+    void forgetTarget(Node* target);
     void removeAllActions();
     Action* getActionByTag(int tag, const Node* target) const;
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
     size_t getNumberOfRunningActions() const;
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
 
     void update(float dt);
 

@@ -29,6 +29,9 @@ enum class ResolutionPolicy {
 class Director {
 public:
     static Director* getInstance();
+    // The director if one exists, without creating it (for code that runs
+    // while objects are torn down).
+    static Director* getInstanceIfAny();
     // Tears down every scene, timer, action and listener and restores the
     // defaults below; tests call it before each case.
     static void reset();
@@ -88,6 +91,7 @@ private:
     Director();
     void setNextScene();
     void updateWinSize();
+    void teardown();
 
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<ActionManager> m_actionManager;

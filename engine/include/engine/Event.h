@@ -119,6 +119,8 @@ protected:
     Node* m_node = nullptr;
     int m_fixedPriority = 0;
     bool m_registered = false;
+    // Set while the associated node is paused or off the stage.
+    bool m_paused = false;
     friend class EventDispatcher;
 };
 

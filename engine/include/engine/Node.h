@@ -188,6 +188,9 @@ protected:
     mutable std::vector<Node*> m_children;
     mutable bool m_childrenDirty = false;
     bool m_running = false;
+    // onEnterTransitionDidFinish has run since the last onEnter; children
+    // added later get it right after their onEnter.
+    bool m_transitionFinished = false;
 
     static uint64_t s_revision;
 };

@@ -3,7 +3,9 @@
 // (or a retain) keeps it. The pool is drained once per frame by the director.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -80,15 +82,21 @@ private:
         return nullptr;                \
     }
 
+// The same for a freshly allocated object, for classes whose constructor is
+// not public: `return initOrDelete(new Sprite(), file);`.
 template <class T, class... Args>
-T* makeRef(Args&&... args) {
-    T* p = new T();
+T* initOrDelete(T* p, Args&&... args) {
     if (p->init(std::forward<Args>(args)...)) {
         p->autorelease();
         return p;
     }
     delete p;
     return nullptr;
+}
+
+template <class T, class... Args>
+T* makeRef(Args&&... args) {
+    return initOrDelete(new T(), std::forward<Args>(args)...);
 }
 
 }  // namespace eng

@@ -34,9 +34,11 @@ public:
     static TransitionFade* create(float duration, Scene* scene, const Color3B& color = Color3B::BLACK);
     bool init(float duration, Scene* scene, const Color3B& color);
     Scene* getInScene() const { return m_inScene; }
+    float getDuration() const { return m_duration; }
 
     void onEnter() override;
     void onExit() override;
+    void update(float dt) override;
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
     ~TransitionFade() override;
 
@@ -50,6 +52,9 @@ protected:
     float m_elapsed = 0.f;
     Color3B m_color;
     bool m_finished = false;
+    // The outgoing scene is cleaned up when the transition replaced it (not
+    // when it was pushed over it).
+    bool m_cleanupOutScene = true;
     friend class Director;
 };
 

@@ -1,0 +1,90 @@
+#include "EngineTest.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Log.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+
+namespace {
+constexpr int kTouchId = 0;
+}
+
+void resetEngineSingletons() {
+    eng::Director::reset();
+    // Whatever a test left unowned goes now, not in the next test's first frame.
+    for (int i = 0; i < 16 && eng::AutoreleasePool::getInstance().size() > 0; ++i)
+        eng::AutoreleasePool::getInstance().clear();
+}
+
+void EngineTest::SetUp() {
+    eng::setLogSink([this](const std::string& line) { m_log.push_back(line); });
+    resetEngineSingletons();
+    eng::Director* d = eng::Director::getInstance();
+    d->setFrameSize(eng::Size(720, 1280));
+    d->setDesignResolutionSize(800, 1280, eng::ResolutionPolicy::FIXED_HEIGHT);
+    srand48(kSeed);
+    m_rng.seed(kSeed);
+}
+
+void EngineTest::TearDown() {
+    resetEngineSingletons();
+    eng::setLogSink({});
+    if (!m_tempDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(m_tempDir, ec);
+    }
+}
+
+void EngineTest::step(float seconds) { frames(int(std::lround(seconds * 60.0))); }
+
+void EngineTest::frames(int n) {
+    for (int i = 0; i < n; ++i) eng::Director::getInstance()->mainLoop(kFrame);
+}
+
+void EngineTest::touchDown(eng::Vec2 p) {
+    eng::Director::getInstance()->getEventDispatcher()->dispatchTouchBegan(kTouchId, p);
+}
+
+void EngineTest::touchMove(eng::Vec2 p) {
+    eng::Director::getInstance()->getEventDispatcher()->dispatchTouchMoved(kTouchId, p);
+}
+
+void EngineTest::touchUp(eng::Vec2 p) {
+    eng::Director::getInstance()->getEventDispatcher()->dispatchTouchEnded(kTouchId, p);
+}
+
+void EngineTest::drag(eng::Vec2 from, eng::Vec2 to, int steps) {
+    touchDown(from);
+    for (int i = 1; i <= steps; ++i) touchMove(from + (to - from) * (float(i) / float(steps)));
+    touchUp(to);
+}
+
+void EngineTest::pressKey(eng::KeyCode key) {
+    auto* dispatcher = eng::Director::getInstance()->getEventDispatcher();
+    dispatcher->dispatchKey(key, true);
+    dispatcher->dispatchKey(key, false);
+}
+
+void EngineTest::runScene(eng::Scene* scene) {
+    eng::Director::getInstance()->runWithScene(scene);
+    frames(1);
+}
+
+bool EngineTest::logContains(const std::string& text) const {
+    for (const auto& line : m_log)
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+const std::string& EngineTest::tempDir() {
+    if (m_tempDir.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "osr-test-XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data())) m_tempDir = made;
+    }
+    return m_tempDir;
+}
