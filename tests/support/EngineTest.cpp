@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/UserDefault.h"
 
 namespace {
 constexpr int kTouchId = 0;
@@ -16,6 +18,9 @@ constexpr int kTouchId = 0;
 
 void resetEngineSingletons() {
     eng::Director::reset();
+    // The store keeps its folder across reset(); SetUp points it at the test's own.
+    eng::UserDefault::reset();
+    eng::AudioEngine::reset();
     // Whatever a test left unowned goes now, not in the next test's first frame.
     for (int i = 0; i < 16 && eng::AutoreleasePool::getInstance().size() > 0; ++i)
         eng::AutoreleasePool::getInstance().clear();
@@ -24,6 +29,8 @@ void resetEngineSingletons() {
 void EngineTest::SetUp() {
     eng::setLogSink([this](const std::string& line) { m_log.push_back(line); });
     resetEngineSingletons();
+    // Never the player's real store.
+    eng::UserDefault::setDataDirectory(tempDir() + "/userdata");
     eng::Director* d = eng::Director::getInstance();
     d->setFrameSize(eng::Size(720, 1280));
     d->setDesignResolutionSize(800, 1280, eng::ResolutionPolicy::FIXED_HEIGHT);

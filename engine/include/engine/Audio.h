@@ -17,6 +17,7 @@ public:
     virtual void stopMusic() = 0;
     virtual bool isMusicPlaying() const = 0;
     virtual void preloadEffect(const std::string& fullPath) = 0;
+    // An id above 0, or 0 when nothing could be played.
     virtual int playEffect(const std::string& fullPath, bool loop) = 0;
     virtual void stopAllEffects() = 0;
     virtual void pauseAll() {}
@@ -26,7 +27,7 @@ public:
 class AudioEngine {
 public:
     struct Request {
-        enum class Kind { PlayMusic, StopMusic, PreloadEffect, PlayEffect, StopAllEffects } kind;
+        enum class Kind { PlayMusic, StopMusic, PreloadEffect, PlayEffect, StopAllEffects, PauseAll, ResumeAll } kind;
         std::string name;  // the name as the game asked for it
         bool loop = false;
     };
@@ -34,12 +35,17 @@ public:
     static AudioEngine* getInstance();
     // Back to the recording headless backend with an empty log (tests).
     static void reset();
+    // Replaces the backend (the desktop build installs its mixer) until the
+    // next reset().
     void setBackend(std::unique_ptr<AudioBackend> backend);
 
+    // Names are found through FileUtils; a missing file is logged, still
+    // recorded, and handed to the backend as an empty path.
     void playBackgroundMusic(const std::string& name, bool loop = true);
     void stopBackgroundMusic();
     bool isBackgroundMusicPlaying() const;
     void preloadEffect(const std::string& name);
+    // The backend's id of the playing effect, 0 when it could not be played.
     int playEffect(const std::string& name, bool loop = false);
     void stopAllEffects();
     void pauseAll();
@@ -53,6 +59,9 @@ public:
 
 private:
     AudioEngine();
+    void record(Request::Kind kind, const std::string& name = "", bool loop = false);
+    static std::string resolve(const std::string& name);
+
     std::unique_ptr<AudioBackend> m_backend;
     std::vector<Request> m_requests;
 };

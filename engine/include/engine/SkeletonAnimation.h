@@ -35,8 +35,14 @@
 // too, without wrapping, so 0 -> 360 is a full turn); before its first key a
 // field holds the first key's value, after its last key the last one's.
 // "frame" is not interpolated: the last key at or before t that names a frame
-// wins (only on image bones). A field no key of the track carries, and every
-// bone the animation has no track for, keeps its setup pose.
+// wins, before the first such key the setup frame shows (image bones only). A
+// field no key of the track carries, and every bone the animation has no
+// track for, keeps its setup pose.
+//
+// A malformed description (no "bones" array, a bone without a name or with a
+// name used twice, an unknown or circular parent, a track for an unknown
+// bone, a key without "t", a negative duration) makes create() answer
+// nothing. A frame missing from the sheet leaves that bone without an image.
 //
 // Time advances in update() (the node schedules it when created), so the
 // director's clock drives it and it pauses with the node. A non-looping
