@@ -1,0 +1,50 @@
+#include "storage/PropSystemZOP.h"
+
+#include "engine/UserDefault.h"
+
+using eng::UserDefault;
+
+namespace {
+PropSystemZOP* g_instance = nullptr;
+}  // namespace
+
+PropSystemZOP* PropSystemZOP::getInstence() {
+    if (!g_instance) g_instance = new PropSystemZOP();
+    return g_instance;
+}
+
+void PropSystemZOP::destroyInstance() {
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+PropSystemZOP::PropSystemZOP() {
+    auto* store = UserDefault::getInstance();
+    m_bottleLife = store->getIntegerForKey("bottle_life_num", 1);
+    m_bottleMove = store->getIntegerForKey("bottle_move_num", 1);
+    m_useBottleMove = store->getBoolForKey("use_bottlemove", false);
+}
+
+void PropSystemZOP::addProp_BottleLife() { ++m_bottleLife; }
+void PropSystemZOP::addProp_Bottlemove() { ++m_bottleMove; }
+void PropSystemZOP::SetUse_bottlemoveFalse() { m_useBottleMove = false; }
+
+bool PropSystemZOP::useProp_Bottlelife() {
+    if (m_bottleLife <= 0) return false;
+    --m_bottleLife;
+    return true;
+}
+
+bool PropSystemZOP::useProp_Bottlemove() {
+    if (m_useBottleMove || m_bottleMove <= 0) return false;
+    --m_bottleMove;
+    m_useBottleMove = true;
+    return true;
+}
+
+void PropSystemZOP::saveData() {
+    auto* store = UserDefault::getInstance();
+    store->setIntegerForKey("bottle_life_num", m_bottleLife);
+    store->setIntegerForKey("bottle_move_num", m_bottleMove);
+    store->setBoolForKey("use_bottlemove", m_useBottleMove);
+}

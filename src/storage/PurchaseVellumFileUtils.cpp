@@ -1,0 +1,79 @@
+#include "storage/PurchaseVellumFileUtils.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/UserDefault.h"
+#include "storage/BaseData.h"
+
+using eng::UserDefault;
+
+namespace purchase {
+namespace {
+
+std::string encodeText(const std::string& text) {
+    return BaseData::saveData(text.data(), unsigned(text.size()));
+}
+
+// The leading integer of a text: optional blanks, optional sign, digits; 0 when
+// there is none. Saturates instead of overflowing on absurd digit runs.
+int leadingInteger(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||
+                               text[i] == '\v' || text[i] == '\f'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > 2147483648LL) value = 2147483648LL;
+    }
+    if (negative) value = -value;
+    if (value > 2147483647LL) value = 2147483647LL;
+    return int(value);
+}
+
+}  // namespace
+
+std::string VellumFileUtils::ecryptKey(const char* name) {
+    const size_t len = std::strlen(name);
+    if (len > kMaxNameBytes) return std::string();
+    std::string key = "a";
+    char digits[16];
+    for (size_t i = 0; i < len; ++i) {
+        // Printed as a signed byte widened to int, so bytes of 128 and above
+        // give eight digits (ffffff..), as stored files already contain.
+        const int signedByte = static_cast<signed char>(name[i]);
+        std::snprintf(digits, sizeof digits, "%x", static_cast<unsigned>(signedByte));
+        key += digits;
+    }
+    return key;
+}
+
+void VellumFileUtils::saveIntegerDataToSD(const char* name, int value) {
+    const std::string key = ecryptKey(name);
+    UserDefault::getInstance()->setStringForKey(key, encodeText(std::to_string(value)));
+    UserDefault::getInstance()->flush();
+}
+
+int VellumFileUtils::getIntegerDataFromSD(const char* name, int defaultValue) {
+    const std::string key = ecryptKey(name);
+    const std::string fallback = encodeText(std::to_string(defaultValue));
+    const std::string stored = UserDefault::getInstance()->getStringForKey(key, fallback);
+    return leadingInteger(BaseData::parseData(stored));
+}
+
+void VellumFileUtils::saveStringDataToSD(const char* name, const std::string& value) {
+    const std::string key = ecryptKey(name);
+    UserDefault::getInstance()->setStringForKey(key, encodeText(value));
+    UserDefault::getInstance()->flush();
+}
+
+std::string VellumFileUtils::getStringDataFromSD(const char* name, const std::string& defaultValue) {
+    const std::string key = ecryptKey(name);
+    return BaseData::parseData(UserDefault::getInstance()->getStringForKey(key, encodeText(defaultValue)));
+}
+
+}  // namespace purchase

@@ -1,0 +1,45 @@
+#include "GameTest.h"
+
+#include "engine/UserDefault.h"
+#include "storage/GameClock.h"
+#include "storage/MessageControl.h"
+#include "storage/PropSystemZOP.h"
+#include "storage/UserInfo.h"
+#include "host/HostBackend.h"
+
+void resetGameSingletons() {
+    MessageControl::destroyInstance();
+    PropSystemZOP::destroyInstance();
+    UserInfo::reset();
+    host::setCallObserver({});
+    GameClock::useSystemClock();
+}
+
+void GameTest::SetUp() {
+    EngineTest::SetUp();
+    resetGameSingletons();
+    GameClock::setNow(localMoment(2026, 3, 14));
+}
+
+void GameTest::TearDown() {
+    resetGameSingletons();
+    EngineTest::TearDown();
+}
+
+time_t GameTest::localMoment(int year, int month, int day, int hour, int minute, int second) {
+    std::tm fields{};
+    fields.tm_year = year - 1900;
+    fields.tm_mon = month - 1;
+    fields.tm_mday = day;
+    fields.tm_hour = hour;
+    fields.tm_min = minute;
+    fields.tm_sec = second;
+    fields.tm_isdst = -1;
+    return std::mktime(&fields);
+}
+
+void GameTest::reloadStore() {
+    const std::string dir = eng::UserDefault::getDataDirectory();
+    eng::UserDefault::reset();
+    eng::UserDefault::setDataDirectory(dir);
+}

@@ -1,0 +1,3 @@
+add_library(game_test_support STATIC ${CMAKE_CURRENT_LIST_DIR}/GameTest.cpp)
+target_include_directories(game_test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(game_test_support PUBLIC test_support game)
