@@ -63,7 +63,7 @@ bool sendToJava(const HostCall& call) {
 std::string fromJavaString(JNIEnv* env, jstring text) {
     if (!text) return std::string();
     const jsize len = env->GetStringLength(text);
-    std::vector<jchar> units(size_t(len));
+    std::vector<jchar> units(static_cast<size_t>(len));
     env->GetStringRegion(text, 0, len, units.data());
     std::string out;
     out.reserve(size_t(len));

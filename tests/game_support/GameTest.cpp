@@ -17,6 +17,8 @@ void resetGameSingletons() {
 
 void GameTest::SetUp() {
     EngineTest::SetUp();
+    eng::UserDefault::reset();
+    eng::UserDefault::setDataDirectory(tempDir() + "/store");
     resetGameSingletons();
     GameClock::setNow(localMoment(2026, 3, 14));
 }
