@@ -5,8 +5,10 @@
 #include <filesystem>
 
 #include "engine/Audio.h"
+#include "engine/BMFont.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
@@ -21,6 +23,9 @@ void resetEngineSingletons() {
     // The store keeps its folder across reset(); SetUp points it at the test's own.
     eng::UserDefault::reset();
     eng::AudioEngine::reset();
+    eng::BMFont::purgeCache();
+    eng::Label::purgeCachedFonts();
+    eng::Label::resetFallbackFonts();
     // Whatever a test left unowned goes now, not in the next test's first frame.
     for (int i = 0; i < 16 && eng::AutoreleasePool::getInstance().size() > 0; ++i)
         eng::AutoreleasePool::getInstance().clear();

@@ -6,4 +6,14 @@ list(APPEND ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/VisibleRect.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProgressTimer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TMXTiledMap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BMFont.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BMFontParser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Button.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Label.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Menu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MenuItem.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MenuItemLabel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MenuItemToggle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextLayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TrueTypeText.cpp
 )
