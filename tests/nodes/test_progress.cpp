@@ -1,5 +1,6 @@
 // Bar-type progress: the part of the sprite shown at each percentage.
 #include "NodesTest.h"
+#include "engine/ProgressActions.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 
@@ -70,4 +71,31 @@ TEST_F(ProgressTest, BarTakesItsSpritesLookAndItsOwnOpacity) {
     expectQuad(r.call(0).quad, {{0, 0}, {10, 0}, {0, 10}, {10, 10}}, {{1, 1}, {0.5f, 1}, {1, 0}, {0.5f, 0}});
 
     EXPECT_EQ(ProgressTimer::create(nullptr), nullptr);
+}
+
+TEST_F(ProgressTest, ProgressActionsMoveThePercentageFrameByFrame) {
+    ProgressTimer* bar = ProgressTimer::create(Sprite::createWithTexture(texture("bar", 20, 10)));
+    bar->setPercentage(20);
+    scene()->addChild(bar);
+    bar->runAction(ProgressTo::create(0.5f, 80));
+    frames(15);
+    EXPECT_NEAR(bar->getPercentage(), 50, 1e-3);
+    frames(14);
+    EXPECT_LT(bar->getPercentage(), 80);
+    frames(1);
+    EXPECT_EQ(bar->getPercentage(), 80);
+    EXPECT_EQ(bar->getNumberOfRunningActions(), 0u);
+
+    bar->runAction(ProgressFromTo::create(0.2f, 100, 0));
+    frames(1);
+    EXPECT_NEAR(bar->getPercentage(), 100 - 100.f / 12, 1e-3);
+    frames(11);
+    EXPECT_EQ(bar->getPercentage(), 0);
+
+    // On something that is not a bar they do nothing.
+    Node* plain = Node::create();
+    scene()->addChild(plain);
+    plain->runAction(ProgressTo::create(0.1f, 50));
+    frames(10);
+    EXPECT_EQ(plain->getNumberOfRunningActions(), 0u);
 }

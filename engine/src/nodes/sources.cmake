@@ -5,6 +5,7 @@ list(APPEND ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/LayerColor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VisibleRect.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProgressTimer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProgressActions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TMXTiledMap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BMFont.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BMFontParser.cpp
