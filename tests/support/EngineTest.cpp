@@ -8,10 +8,13 @@
 #include "engine/BMFont.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
 
 namespace {
@@ -29,6 +32,10 @@ void resetEngineSingletons() {
     // Whatever a test left unowned goes now, not in the next test's first frame.
     for (int i = 0; i < 16 && eng::AutoreleasePool::getInstance().size() > 0; ++i)
         eng::AutoreleasePool::getInstance().clear();
+    // Caches last: frames hold textures, and nodes freed above held both.
+    eng::SpriteFrameCache::reset();
+    eng::TextureCache::reset();
+    eng::FileUtils::reset();
 }
 
 void EngineTest::SetUp() {

@@ -1,0 +1,59 @@
+// A character's description as read from its ".skel" file (the format is
+// documented in engine/SkeletonAnimation.h).
+#pragma once
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Types.h"
+#include "engine/Value.h"
+
+namespace eng {
+
+// The interpolated fields of a bone, in the order of BonePose::values.
+enum class BoneField { X, Y, Rotation, ScaleX, ScaleY, Opacity, Count };
+inline constexpr size_t kBoneFieldCount = size_t(BoneField::Count);
+
+struct BonePose {
+    std::array<float, kBoneFieldCount> values{0.f, 0.f, 0.f, 1.f, 1.f, 255.f};
+    std::string frame;
+};
+
+struct BoneData {
+    std::string name;
+    int parent = -1;  // index into SkeletonData::bones, -1 for a root bone
+    int z = 0;
+    Vec2 anchor{0.5f, 0.5f};
+    BonePose setup;
+};
+
+struct TrackData {
+    int bone = -1;
+    // Per field: (t, value), sorted by t.
+    std::array<std::vector<std::pair<float, float>>, kBoneFieldCount> fields;
+    std::vector<std::pair<float, std::string>> frames;
+};
+
+struct AnimationData {
+    std::string name;
+    float duration = 0.f;
+    std::vector<TrackData> tracks;
+};
+
+struct SkeletonData {
+    // Parents come before their children.
+    std::vector<BoneData> bones;
+    std::vector<AnimationData> animations;
+
+    int findBone(const std::string& name) const;
+};
+
+// Answers false with a one-line `error` when the description is malformed.
+bool parseSkeleton(const Value& root, SkeletonData& out, std::string& error);
+
+// The pose of `track`'s bone at time t, starting from `pose` (its setup pose).
+void sampleTrack(const TrackData& track, float t, BonePose& pose);
+
+}  // namespace eng
