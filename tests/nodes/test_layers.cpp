@@ -3,6 +3,7 @@
 #include "engine/Event.h"
 #include "engine/EventDispatcher.h"
 #include "engine/LayerColor.h"
+#include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "engine/VisibleRect.h"
 
@@ -86,4 +87,33 @@ TEST_F(LayersTest, VisibleRectFollowsTheDirectorsVisibleArea) {
     Director::getInstance()->setFrameSize(Size(800, 1280));
     Director::getInstance()->setDesignResolutionSize(800, 1280, ResolutionPolicy::FIXED_HEIGHT);
     EXPECT_FLOAT_EQ(VisibleRect::getScale(), 1.f);
+}
+
+TEST_F(LayersTest, SwallowLayerUnderADialogBlocksAMenuButtonBeneath) {
+    int taps = 0;
+    auto* item = MenuItemSprite::create(Sprite::createWithTexture(texture("play", 80, 40)), nullptr,
+                                        [&taps](Ref*) { ++taps; });
+    Menu* menu = Menu::create(item);
+    scene()->addChild(menu, 1);
+    frames(1);
+    const Vec2 at = item->convertToWorldSpaceAR(Vec2::ZERO);
+    auto tap = [&] {
+        touchDown(at);
+        touchUp(at);
+        frames(1);
+    };
+    tap();
+    ASSERT_EQ(taps, 1);
+
+    // A dialog: the dimmer under its content, the whole at a large z-order.
+    Layer* dialog = Layer::create();
+    dialog->addChild(SwallowLayer::create());
+    scene()->addChild(dialog, 1000);
+    frames(1);
+    tap();
+    EXPECT_EQ(taps, 1);
+
+    dialog->setVisible(false);  // a hidden dimmer lets touches through
+    tap();
+    EXPECT_EQ(taps, 2);
 }
