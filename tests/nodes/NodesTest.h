@@ -11,9 +11,7 @@
 #include "engine/FileUtils.h"
 #include "engine/HeadlessRenderer.h"
 #include "engine/Scene.h"
-#include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
 
 class NodesTest : public EngineTest {
 public:
@@ -25,7 +23,6 @@ public:
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        resetCaches();
         eng::FileUtils::getInstance().setSearchPaths({fixtures()});
         eng::Director::getInstance()->setRenderer(&m_renderer);
         m_scene = eng::Scene::create();
@@ -34,12 +31,6 @@ protected:
     void TearDown() override {
         eng::Director::getInstance()->setRenderer(nullptr);
         EngineTest::TearDown();
-        resetCaches();
-    }
-    static void resetCaches() {
-        eng::SpriteFrameCache::reset();
-        eng::TextureCache::reset();
-        eng::FileUtils::reset();
     }
 
     static std::string fixtures() { return std::string(OSR_FIXTURES_DIR) + "/nodes"; }
