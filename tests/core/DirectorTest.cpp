@@ -10,6 +10,12 @@ using probe::RecScene;
 namespace {
 class DirectorTest : public EngineTest {
 protected:
+    // Life-cycle journals without draw lines; tests that look at drawing
+    // install their own renderer.
+    void SetUp() override {
+        EngineTest::SetUp();
+        Director::getInstance()->setRenderer(nullptr);
+    }
     Journal j;  // outlives the tear-down, which exits the running scene
 };
 Director* dir() { return Director::getInstance(); }

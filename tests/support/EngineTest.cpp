@@ -44,6 +44,7 @@ void EngineTest::SetUp() {
     // Never the player's real store.
     eng::UserDefault::setDataDirectory(tempDir() + "/userdata");
     eng::Director* d = eng::Director::getInstance();
+    d->setRenderer(&m_renderer);
     d->setFrameSize(eng::Size(720, 1280));
     d->setDesignResolutionSize(800, 1280, eng::ResolutionPolicy::FIXED_HEIGHT);
     srand48(kSeed);

@@ -1,5 +1,5 @@
 // The fixture every engine and game test derives from: a fresh director with
-// a 720 x 1280 frame and the 800 x 1280 fixed-height design, fresh engine
+// the headless renderer, a 720 x 1280 frame and the 800 x 1280 fixed-height design, fresh engine
 // singletons, seeded random generators, captured log lines and a private
 // temporary folder. Time only moves when the test steps it.
 #pragma once
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Event.h"
+#include "engine/HeadlessRenderer.h"
 #include "engine/Types.h"
 
 namespace eng {
@@ -55,7 +56,11 @@ protected:
 
     std::mt19937& rng() { return m_rng; }
 
+    // Installed in the director: every frame visits the running scene into it.
+    eng::HeadlessRenderer& renderer() { return m_renderer; }
+
 private:
+    eng::HeadlessRenderer m_renderer;
     std::vector<std::string> m_log;
     std::string m_tempDir;
     std::mt19937 m_rng;
