@@ -4,7 +4,10 @@
 
 #include "LabelsFixture.h"
 #include "engine/Button.h"
+#include "engine/Menu.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
 
 using namespace eng;
 
@@ -103,4 +106,27 @@ TEST_F(LabelsTest, ButtonFromMissingImageAnswersNothing) {
     touchDown({50, 50});
     EXPECT_EQ(shownImage(b), "btn_normal.png");  // no pressed image: the normal one stays
     touchUp({50, 50});
+}
+
+TEST_F(LabelsTest, ButtonsAndImageItemsFromSpriteFrameNames) {
+    auto& frames = SpriteFrameCache::getInstance();
+    Texture2D* normal = TextureCache::getInstance().addImage("btn_normal.png");
+    Texture2D* pressed = TextureCache::getInstance().addImage("btn_pressed.png");
+    ASSERT_NE(normal, nullptr);
+    frames.addSpriteFrame(SpriteFrame::createWithTexture(normal), "frame_up.png");
+    frames.addSpriteFrame(SpriteFrame::createWithTexture(pressed), "frame_down.png");
+
+    Button* b = Button::create("frame_up.png", "frame_down.png", "", Button::TextureResType::PLIST);
+    ASSERT_NE(b, nullptr);
+    b->setPosition(100, 100);
+    scene->addChild(b);
+    touchDown({100, 100});
+    EXPECT_EQ(shownImage(b), "btn_pressed.png");
+    touchUp({100, 100});
+
+    MenuItemImage* item = MenuItemImage::createWithSpriteFrameNames("frame_up.png", "frame_down.png");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getContentSize(), Size(40, 20));
+    EXPECT_EQ(MenuItemImage::createWithSpriteFrameNames("no_such_frame.png", ""), nullptr);
+    EXPECT_EQ(Button::create("no_such_frame.png", "", "", Button::TextureResType::PLIST), nullptr);
 }
