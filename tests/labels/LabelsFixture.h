@@ -1,5 +1,4 @@
-// A running scene drawn into the headless renderer, with resources from the
-// labels fixtures folder.
+// A running scene with resources from the labels fixtures folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,7 +8,6 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
-#include "engine/HeadlessRenderer.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -20,7 +18,6 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         eng::FileUtils::getInstance().setSearchPaths({OSR_FIXTURES_DIR "/labels/"});
-        eng::Director::getInstance()->setRenderer(&renderer);
         scene = eng::Scene::create();
         runScene(scene);
     }
@@ -32,7 +29,6 @@ protected:
         touchUp(p);
     }
 
-    eng::HeadlessRenderer renderer;
     eng::Scene* scene = nullptr;
 };
 

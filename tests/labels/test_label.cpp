@@ -80,16 +80,16 @@ TEST_F(LabelsTest, BMFontGlyphsArePlacedByOffsetsAndAlignment) {
     step();
     // A: x 0 + xoffset 1, bottom = 40 - yoffset 2 - height 14; B after 12 - 2;
     // '1' on the second line: top 20, yoffset 3.
-    EXPECT_EQ(glyphCorners(renderer), (std::vector<Vec2>{{1, 24}, {10, 24}, {0, 3}}));
-    EXPECT_EQ(renderer.call(0).texture, FileUtils::getInstance().fullPathForFilename("test_font.png"));
-    EXPECT_EQ(renderer.call(0).quad.v[3].pos, Vec2(11, 38));
+    EXPECT_EQ(glyphCorners(renderer()), (std::vector<Vec2>{{1, 24}, {10, 24}, {0, 3}}));
+    EXPECT_EQ(renderer().call(0).texture, FileUtils::getInstance().fullPathForFilename("test_font.png"));
+    EXPECT_EQ(renderer().call(0).quad.v[3].pos, Vec2(11, 38));
 
     label->setAlignment(TextHAlignment::CENTER);
     step();
-    EXPECT_EQ(glyphCorners(renderer)[2], Vec2(6, 3));  // (21 - 9) / 2
+    EXPECT_EQ(glyphCorners(renderer())[2], Vec2(6, 3));  // (21 - 9) / 2
     label->setAlignment(TextHAlignment::RIGHT);
     step();
-    EXPECT_EQ(glyphCorners(renderer)[2], Vec2(12, 3));
+    EXPECT_EQ(glyphCorners(renderer())[2], Vec2(12, 3));
     EXPECT_EQ(label->getContentSize(), Size(21, 40));
 
     // A fixed box: the text block sits at its top, centred across.
@@ -97,10 +97,10 @@ TEST_F(LabelsTest, BMFontGlyphsArePlacedByOffsetsAndAlignment) {
     label->setAlignment(TextHAlignment::CENTER, TextVAlignment::TOP);
     step();
     EXPECT_EQ(label->getContentSize(), Size(41, 100));
-    EXPECT_EQ(glyphCorners(renderer)[0], Vec2(11, 84));
+    EXPECT_EQ(glyphCorners(renderer())[0], Vec2(11, 84));
     label->setVerticalAlignment(TextVAlignment::BOTTOM);
     step();
-    EXPECT_EQ(glyphCorners(renderer)[0], Vec2(11, 24));
+    EXPECT_EQ(glyphCorners(renderer())[0], Vec2(11, 24));
 }
 
 TEST_F(LabelsTest, BMFontWrapsAtWordsThenCharacters) {
@@ -127,11 +127,11 @@ TEST_F(LabelsTest, NodeColourAndOpacityMultiplyTheText) {
     label->setOpacity(128);
     label->setTextColor(Color4B(255, 255, 255, 255));
     step();
-    ASSERT_EQ(renderer.quadCount(), 1u);
-    EXPECT_EQ(renderer.call(0).color, Color4B(255, 0, 128, 128));
+    ASSERT_EQ(renderer().quadCount(), 1u);
+    EXPECT_EQ(renderer().call(0).color, Color4B(255, 0, 128, 128));
     label->setTextColor(Color4B(0, 255, 255, 255));
     step();
-    EXPECT_EQ(renderer.call(0).color, Color4B(0, 0, 128, 128));
+    EXPECT_EQ(renderer().call(0).color, Color4B(0, 0, 128, 128));
 }
 
 TEST_F(LabelsTest, SwitchingBMFontKeepsLabelWhenNewFontIsMissing) {
@@ -178,9 +178,9 @@ TEST_F(LabelsTest, TrueTypeRendersAgainOnlyWhenTextOrStyleChange) {
     label->setOpacity(100);
     EXPECT_EQ(label->getTexture()->getPath(), first);
     step();
-    ASSERT_EQ(renderer.quadCount(), 1u);
-    EXPECT_EQ(renderer.call(0).texture, first);
-    EXPECT_EQ(renderer.call(0).color, Color4B(255, 0, 0, 100));
+    ASSERT_EQ(renderer().quadCount(), 1u);
+    EXPECT_EQ(renderer().call(0).texture, first);
+    EXPECT_EQ(renderer().call(0).color, Color4B(255, 0, 0, 100));
 
     label->setTextColor(Color4B(0, 0, 255, 255));
     EXPECT_NE(label->getTexture()->getPath(), first);
@@ -190,7 +190,7 @@ TEST_F(LabelsTest, TrueTypeRendersAgainOnlyWhenTextOrStyleChange) {
     EXPECT_EQ(label->getTexture(), nullptr);
     EXPECT_EQ(label->getContentSize(), Size(0, 0));
     step();
-    EXPECT_EQ(renderer.quadCount(), 0u);
+    EXPECT_EQ(renderer().quadCount(), 0u);
 }
 
 TEST_F(LabelsTest, ChineseFallsBackToAnotherFont) {
