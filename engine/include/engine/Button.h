@@ -49,8 +49,8 @@ public:
     float getZoomScale() const { return m_zoomScale; }
     void setSwallowTouches(bool swallow);
 
-    // Title: a TrueType label when the font name is a .ttf/.ttc file found
-    // through FileUtils, the system font otherwise.
+    // Title: a TrueType label in the font file of that name when FileUtils
+    // finds it ("w9_BG.TTF"), in the system font otherwise.
     void setTitleText(const std::string& text);
     std::string getTitleText() const;
     void setTitleFontName(const std::string& fontName);
