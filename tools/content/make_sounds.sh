@@ -9,6 +9,8 @@ mkdir -p "$OUT"
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 RATE=44100
+# Repeatable noise and dither, so the files only change when the script does.
+export SOX_OPTS="-R"
 
 # synth NAME SOX-EFFECTS...  -> $TMP/NAME.wav (mono)
 synth() { local n=$1; shift; sox -q -n -r $RATE -c 1 -b 16 "$TMP/$n.wav" "$@"; }
