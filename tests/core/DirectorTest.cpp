@@ -199,3 +199,19 @@ TEST_F(DirectorTest, FrameDrawsTheVisibleRectangle) {
     frames(1);
     EXPECT_EQ(renderer.frames, 1);
 }
+
+TEST_F(DirectorTest, SceneSwitchesAndFadesMarkTheFrameChanged) {
+    runScene(Scene::create());
+    frames(1);
+    uint64_t rev = Node::sceneRevision();
+    frames(3);
+    EXPECT_EQ(Node::sceneRevision(), rev);  // nothing moves, nothing to redraw
+    dir()->replaceScene(TransitionFade::create(0.5f, Scene::create()));
+    frames(1);
+    EXPECT_GT(Node::sceneRevision(), rev);
+    for (int i = 0; i < 29; ++i) {
+        rev = Node::sceneRevision();
+        frames(1);
+        EXPECT_GT(Node::sceneRevision(), rev) << "fade frame " << i;
+    }
+}

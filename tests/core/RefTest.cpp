@@ -79,6 +79,10 @@ TEST_F(RefTest, ResetFreesTheWholeSceneTree) {
     for (int i = 0; i < 5; ++i) s->addChild(Node::create());
     runScene(s);
     EXPECT_EQ(Ref::liveCount(), before + 6);
+    // A change still pending and a scene pushed beneath go too.
+    Director::getInstance()->pushScene(Scene::create());
+    frames(1);
+    Director::getInstance()->replaceScene(Scene::create());
     resetEngineSingletons();
     EXPECT_EQ(Ref::liveCount(), before);
 }

@@ -56,10 +56,7 @@ void Director::teardown() {
         m_runningScene->release();
         m_runningScene = nullptr;
     }
-    if (m_nextScene) {
-        m_nextScene->release();
-        m_nextScene = nullptr;
-    }
+    m_nextScene = nullptr;  // owned by the stack
     for (Scene* s : m_sceneStack) {
         s->cleanup();
         s->release();
@@ -160,6 +157,7 @@ void Director::setNextScene() {
     }
     if (m_runningScene) m_runningScene->release();
     m_runningScene = next;
+    Node::markDirty();
     if (!enteredByFade) {
         m_runningScene->onEnter();
         if (!incomingFade) m_runningScene->onEnterTransitionDidFinish();

@@ -65,6 +65,7 @@ void TransitionFade::onEnter() {
 void TransitionFade::update(float dt) {
     if (m_finished) return;
     m_elapsed += dt;
+    markDirty();  // the cover changes every frame
     // Same margin as the scheduler: a fade of n frames ends on frame n.
     if (m_elapsed + 1e-4f >= m_duration) finish();
 }
