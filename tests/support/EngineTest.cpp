@@ -22,6 +22,11 @@ constexpr int kTouchId = 0;
 }
 
 void resetEngineSingletons() {
+    // Frames hold textures; the texture loader posts to the director's
+    // scheduler, so it is stopped before the director goes.
+    eng::SpriteFrameCache::reset();
+    eng::TextureCache::reset();
+    eng::FileUtils::reset();
     eng::Director::reset();
     // The store keeps its folder across reset(); SetUp points it at the test's own.
     eng::UserDefault::reset();
@@ -43,6 +48,7 @@ void EngineTest::SetUp() {
     resetEngineSingletons();
     // Never the player's real store.
     eng::UserDefault::setDataDirectory(tempDir() + "/userdata");
+    eng::FileUtils::getInstance().setSearchPaths({OSR_FIXTURES_DIR});
     eng::Director* d = eng::Director::getInstance();
     d->setRenderer(&m_renderer);
     d->setFrameSize(eng::Size(720, 1280));

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "engine/FileUtils.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "EngineTest.h"
+
+using namespace eng;
+
+namespace {
+
+class TextureTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        FileUtils::getInstance().setSearchPaths({std::string(OSR_FIXTURES_DIR) + "/resources"});
+        FileUtils::getInstance().setSearchResolutionsOrder({"images", "sheets"});
+    }
+    TextureCache& textures() { return TextureCache::getInstance(); }
+    SpriteFrameCache& frames() { return SpriteFrameCache::getInstance(); }
+};
+
+TEST_F(TextureTest, DecodesToStraightRgbaTopRowFirst) {
+    Texture2D* texture = textures().addImage("gradient4x2.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelsWide(), 4);
+    EXPECT_EQ(texture->getPixelsHigh(), 2);
+    EXPECT_EQ(texture->getPath(), std::string(OSR_FIXTURES_DIR) + "/resources/images/gradient4x2.png");
+    // The generator wrote (x*40, y*40, 200, 255-x-y) at (x, y), y down.
+    const auto& px = texture->getPixels();
+    ASSERT_EQ(px.size(), 4u * 2u * 4u);
+    const size_t at31 = (1 * 4 + 3) * 4;
+    EXPECT_EQ(px[at31 + 0], 120);
+    EXPECT_EQ(px[at31 + 1], 40);
+    EXPECT_EQ(px[at31 + 2], 200);
+    EXPECT_EQ(px[at31 + 3], 251);
+}
+
+TEST_F(TextureTest, CacheKeysByFullPathAndRemoves) {
+    const long before = Texture2D::liveTextures();
+    Texture2D* byName = textures().addImage("gradient4x2.png");
+    Texture2D* byPath = textures().addImage(byName->getPath());
+    EXPECT_EQ(byName, byPath);
+    EXPECT_EQ(textures().getTextureForKey("gradient4x2.png"), byName);
+    EXPECT_EQ(textures().getTextureCount(), 1u);
+
+    Texture2D* sheet = textures().addImage("sheet.png");
+    ASSERT_NE(sheet, nullptr);
+    AutoreleasePool::getInstance().clear();
+    EXPECT_EQ(Texture2D::liveTextures(), before + 2);
+
+    textures().removeTextureForKey("gradient4x2.png");
+    EXPECT_EQ(textures().getTextureForKey("gradient4x2.png"), nullptr);
+    EXPECT_EQ(Texture2D::liveTextures(), before + 1);
+
+    // Still in use elsewhere: removeUnusedTextures keeps it until it is let go.
+    sheet->retain();
+    textures().removeUnusedTextures();
+    EXPECT_EQ(textures().getTextureForKey("sheet.png"), sheet);
+    sheet->release();
+    textures().removeUnusedTextures();
+    EXPECT_EQ(textures().getTextureForKey("sheet.png"), nullptr);
+    EXPECT_EQ(Texture2D::liveTextures(), before);
+
+    textures().addImage("sheet.png");
+    textures().removeTexture(textures().getTextureForKey("sheet.png"));
+    EXPECT_EQ(textures().getTextureCount(), 0u);
+}
+
+TEST_F(TextureTest, MissingOrBrokenImageLogsOneLineAndAnswersNothing) {
+    clearLog();
+    EXPECT_EQ(textures().addImage("nothing.png"), nullptr);
+    ASSERT_EQ(logLines().size(), 1u);
+    EXPECT_NE(logLines()[0].find("nothing.png"), std::string::npos);
+    EXPECT_EQ(textures().addImage("broken.png"), nullptr);
+    ASSERT_EQ(logLines().size(), 2u);
+    EXPECT_NE(logLines()[1].find("broken.png"), std::string::npos);
+    EXPECT_EQ(textures().getTextureForKey("nothing.png"), nullptr);
+    EXPECT_EQ(logLines().size(), 2u);
+}
+
+TEST_F(TextureTest, SheetFramesIncludingRotated) {
+    clearLog();
+    ASSERT_TRUE(frames().addSpriteFramesWithFile("sheet.plist"));
+    Texture2D* texture = textures().getTextureForKey("sheet.png");
+    ASSERT_NE(texture, nullptr);
+
+    SpriteFrame* plain = frames().getSpriteFrameByName("plain.png");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getTexture(), texture);
+    EXPECT_EQ(plain->getRect(), Rect(0, 0, 4, 4));
+    EXPECT_FALSE(plain->isRotated());
+    EXPECT_EQ(plain->getOriginalSize(), Size(4, 4));
+
+    // Rotated: drawn 6 x 2, stored as 2 x 6 at the right edge of the 16 x 8 texture.
+    SpriteFrame* turned = frames().getSpriteFrameByName("turned.png");
+    ASSERT_NE(turned, nullptr);
+    EXPECT_TRUE(turned->isRotated());
+    EXPECT_EQ(turned->getRect(), Rect(14, 0, 6, 2));
+    EXPECT_EQ(turned->getOffset(), Vec2(1, -1));
+    EXPECT_EQ(turned->getOriginalSize(), Size(8, 4));
+
+    // No source size: the frame's own size; spaces in the rectangle text are fine.
+    SpriteFrame* bare = frames().getSpriteFrameByName("nosource.png");
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->getRect(), Rect(10, 2, 3, 5));
+    EXPECT_EQ(bare->getOriginalSize(), Size(3, 5));
+    EXPECT_EQ(bare->getOffset(), Vec2::ZERO);
+
+    // Regions outside the texture are skipped with a line each (rotation counted).
+    EXPECT_EQ(frames().findSpriteFrame("outside.png"), nullptr);
+    EXPECT_EQ(frames().findSpriteFrame("turned_outside.png"), nullptr);
+    EXPECT_EQ(logLines().size(), 2u) << ::testing::PrintToString(logLines());
+    EXPECT_EQ(frames().getSpriteFrameCount(), 3u);
+
+    // Loading again changes nothing.
+    EXPECT_TRUE(frames().addSpriteFramesWithFile("sheet.plist"));
+    EXPECT_EQ(frames().getSpriteFrameByName("plain.png"), plain);
+}
+
+TEST_F(TextureTest, SheetWithAGivenTextureAndOtherData) {
+    ASSERT_TRUE(frames().addSpriteFramesWithFile("economy.plist", "sheet.png"));
+    SpriteFrame* coin = frames().getSpriteFrameByName("coin.png");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->getTexture(), textures().getTextureForKey("sheet.png"));
+    EXPECT_EQ(coin->getRect(), Rect(8, 4, 8, 4));
+}
+
+TEST_F(TextureTest, FrameLookupAndRemoval) {
+    clearLog();
+    EXPECT_EQ(frames().getSpriteFrameByName("Candy11.png"), nullptr);
+    ASSERT_EQ(logLines().size(), 1u);
+    EXPECT_NE(logLines()[0].find("Candy11.png"), std::string::npos);
+    EXPECT_FALSE(frames().addSpriteFramesWithFile("absent.plist"));
+    EXPECT_EQ(logLines().size(), 2u);
+    // A sheet whose texture is missing fails without adding frames.
+    EXPECT_FALSE(frames().addSpriteFramesWithFile("economy.plist"));
+    EXPECT_EQ(frames().getSpriteFrameCount(), 0u);
+
+    ASSERT_TRUE(frames().addSpriteFramesWithFile("sheet.plist"));
+    ASSERT_TRUE(frames().addSpriteFramesWithFile("economy.plist", "sheet.png"));
+    EXPECT_TRUE(frames().isSpriteFramesWithFileLoaded("sheet.plist"));
+    frames().removeSpriteFramesFromFile("sheet.plist");
+    EXPECT_FALSE(frames().isSpriteFramesWithFileLoaded("sheet.plist"));
+    EXPECT_EQ(frames().findSpriteFrame("plain.png"), nullptr);
+    EXPECT_NE(frames().findSpriteFrame("coin.png"), nullptr);
+
+    SpriteFrame* whole = SpriteFrame::createWithTexture(textures().addImage("gradient4x2.png"));
+    frames().addSpriteFrame(whole, "whole");
+    EXPECT_EQ(frames().findSpriteFrame("whole"), whole);
+    EXPECT_EQ(whole->getRect(), Rect(0, 0, 4, 2));
+    frames().removeSpriteFrameByName("whole");
+    EXPECT_EQ(frames().findSpriteFrame("whole"), nullptr);
+}
+
+TEST_F(TextureTest, FramesKeepTheirTextureAlive) {
+    const long before = Texture2D::liveTextures();
+    ASSERT_TRUE(frames().addSpriteFramesWithFile("sheet.plist"));
+    textures().removeAllTextures();
+    AutoreleasePool::getInstance().clear();
+    EXPECT_EQ(Texture2D::liveTextures(), before + 1);
+    ASSERT_NE(frames().findSpriteFrame("plain.png"), nullptr);
+    EXPECT_EQ(frames().findSpriteFrame("plain.png")->getTexture()->getPixelsWide(), 16);
+    SpriteFrameCache::reset();
+    EXPECT_EQ(Texture2D::liveTextures(), before);
+}
+
+}  // namespace
