@@ -49,4 +49,6 @@ bool decodeImage(const std::vector<uint8_t>& bytes, DecodedImage& out, std::stri
     return true;
 }
 
+void releaseDecoderThreadState() { SDL_TLSCleanup(); }
+
 }  // namespace eng

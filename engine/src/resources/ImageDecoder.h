@@ -18,4 +18,8 @@ struct DecodedImage {
 // False with a reason when the bytes are not a readable image.
 bool decodeImage(const std::vector<uint8_t>& bytes, DecodedImage& out, std::string& error);
 
+// Frees what the decoder keeps per thread (SDL's error text); a thread that
+// decoded calls it before it ends.
+void releaseDecoderThreadState();
+
 }  // namespace eng

@@ -120,6 +120,9 @@ void TextureCache::waitForQueuedLoads() {
 }
 
 void TextureCache::loaderLoop() {
+    struct ThreadExit {
+        ~ThreadExit() { releaseDecoderThreadState(); }
+    } atExit;
     for (;;) {
         Request request;
         {
