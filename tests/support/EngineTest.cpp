@@ -19,7 +19,16 @@
 
 namespace {
 constexpr int kTouchId = 0;
-}
+
+// Plain TESTs outside the fixture can leave objects in the pool; free them
+// before the program exits so the leak checker reports only real leaks.
+class EngineEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { resetEngineSingletons(); }
+};
+[[maybe_unused]] ::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
+}  // namespace
 
 void resetEngineSingletons() {
     // Frames hold textures; the texture loader posts to the director's
