@@ -77,6 +77,10 @@ public:
     // One frame: pending scene change, scheduler and actions advanced by dt,
     // the running scene drawn into the renderer (if any), the pool drained.
     void mainLoop(float dt);
+    // Draws the running scene into the renderer, as mainLoop does after its
+    // update. The desktop loop steps with no renderer set and calls this only
+    // for frames in which something changed.
+    void drawScene();
 
     Scheduler* getScheduler() const { return m_scheduler.get(); }
     ActionManager* getActionManager() const { return m_actionManager.get(); }

@@ -225,14 +225,17 @@ void Director::mainLoop(float dt) {
     if (m_nextScene) setNextScene();
     m_actionManager->update(dt * m_scheduler->getTimeScale());
     m_scheduler->update(dt);
-    if (m_renderer) {
-        m_renderer->beginFrame(Rect(getVisibleOrigin(), getVisibleSize()));
-        if (m_runningScene) m_runningScene->visit(*m_renderer, AffineTransform::IDENTITY);
-        m_renderer->endFrame();
-    }
+    drawScene();
     AutoreleasePool::getInstance().clear();
     m_totalTime += dt;
     ++m_totalFrames;
+}
+
+void Director::drawScene() {
+    if (!m_renderer) return;
+    m_renderer->beginFrame(Rect(getVisibleOrigin(), getVisibleSize()));
+    if (m_runningScene) m_runningScene->visit(*m_renderer, AffineTransform::IDENTITY);
+    m_renderer->endFrame();
 }
 
 }  // namespace eng

@@ -1,0 +1,352 @@
+#include "DesktopShell.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <ctime>
+
+#include "KeyMapping.h"
+#include "engine/Action.h"
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/SdlMixerAudioBackend.h"
+#include "engine/View.h"
+
+namespace eng {
+
+namespace {
+
+// A frame longer than this (a debugger stop, a suspended laptop) counts as
+// this long, so actions do not jump and timers do not fire in a burst.
+constexpr float kMaxFrameStep = 0.25f;
+// How long an idle window sleeps at most before it looks at the clock again.
+constexpr Uint32 kIdleWaitMs = 250;
+constexpr double kTimeEpsilon = 1e-6;
+
+double secondsSince(uint64_t start) {
+    return double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
+}
+
+std::string datedScreenshotName() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char name[64];
+    std::strftime(name, sizeof name, "screenshot-%Y%m%d-%H%M%S.png", &local);
+    return name;
+}
+
+}  // namespace
+
+DesktopShell::DesktopShell(Application& app, const DesktopOptions& options) : m_app(app), m_options(options) {}
+
+DesktopShell::~DesktopShell() {
+    Director::getInstance()->setRenderer(nullptr);
+    m_app.m_renderer = nullptr;
+    if (!m_sdlReady) return;
+    // Sound goes before SDL does; textures that outlive the renderer just drop their handles.
+    AudioEngine::reset();
+    m_renderer.reset();
+    if (m_window) SDL_DestroyWindow(m_window);
+    IMG_Quit();
+    SDL_Quit();
+}
+
+int DesktopShell::run() {
+    Uint32 sdlFlags = SDL_INIT_EVENTS | SDL_INIT_TIMER;
+    if (m_options.headless) {
+        // Headless needs neither a display nor a sound card: draw into a
+        // surface, and let the mixer run on SDL's silent dummy driver.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    } else {
+        sdlFlags |= SDL_INIT_VIDEO;
+    }
+    if (SDL_Init(sdlFlags) != 0) {
+        log("Desktop: SDL did not start: %s", SDL_GetError());
+        return 1;
+    }
+    m_sdlReady = true;
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    AudioEngine::getInstance()->setBackend(std::make_unique<SdlMixerAudioBackend>());
+
+    if (!m_app.applicationDidFinishLaunching()) {
+        log("Desktop: the application did not launch");
+        return 1;
+    }
+    if (!View::exists()) View::create("", Director::getInstance()->getFrameSize(), 1.f);
+    if (!openOutput()) return 1;
+
+    loop();
+
+    // Closing is the last trip to the background: the game saves what it keeps there.
+    enterBackground();
+    return m_exitCode;
+}
+
+bool DesktopShell::openOutput() {
+    View* view = View::getInstance();
+    const Size frame = view->getFrameSize();
+    if (m_options.headless) {
+        m_renderer = SdlRenderer::createForSurface(int(frame.width), int(frame.height));
+    } else {
+        const float zoom = view->getFrameZoomFactor();
+        m_window = SDL_CreateWindow(view->getTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    std::max(1, int(frame.width * zoom + 0.5f)),
+                                    std::max(1, int(frame.height * zoom + 0.5f)),
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!m_window) {
+            log("Desktop: no window: %s", SDL_GetError());
+            return false;
+        }
+        m_renderer = SdlRenderer::createForWindow(m_window);
+        // Some video drivers show, hide and show a new window while creating
+        // it; those events are stale and must not send the game to the background.
+        SDL_PumpEvents();
+        SDL_FlushEvent(SDL_WINDOWEVENT);
+    }
+    if (!m_renderer) return false;
+    m_renderer->setFrameSize(frame);
+    m_viewRevision = view->getRevision();
+    Director::getInstance()->setRenderer(m_renderer.get());
+    m_app.m_renderer = m_renderer.get();
+    const char* videoDriver = SDL_GetCurrentVideoDriver();
+    log("Desktop: %s renderer on %s, frame %gx%g", m_renderer->getBackendName().c_str(),
+        m_options.headless ? "a surface" : (videoDriver ? videoDriver : "?"), frame.width, frame.height);
+    return true;
+}
+
+void DesktopShell::loop() {
+    Director* director = Director::getInstance();
+    const bool limited = m_options.frames || m_options.seconds;
+    double gameTime = 0.0;
+    long frames = 0;
+    uint64_t last = SDL_GetPerformanceCounter();
+
+    while (!m_quit) {
+        const uint64_t frameStart = SDL_GetPerformanceCounter();
+        if (!pumpEvents()) break;
+
+        if (View* view = View::getInstance(); view && view->getRevision() != m_viewRevision) {
+            m_viewRevision = view->getRevision();
+            if (m_window) SDL_SetWindowTitle(m_window, view->getTitle().c_str());
+            m_renderer->setFrameSize(view->getFrameSize());
+            m_forceDraw = true;
+        }
+        if (m_app.m_inBackground) {
+            // Minimised: no frames at all until the window comes back.
+            SDL_WaitEventTimeout(nullptr, int(kIdleWaitMs));
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+
+        // The only place that reads the clock for the game: headless runs step
+        // a fixed frame, the window steps what really passed.
+        float dt = float(director->getAnimationInterval());
+        if (!m_options.headless) {
+            const uint64_t now = SDL_GetPerformanceCounter();
+            dt = std::clamp(float(double(now - last) / double(SDL_GetPerformanceFrequency())), 0.f, kMaxFrameStep);
+            last = now;
+        }
+
+        const bool lastFrame = (m_options.frames && frames + 1 >= *m_options.frames) ||
+                               (m_options.seconds && gameTime + dt >= *m_options.seconds - kTimeEpsilon);
+        std::string shotPath;
+        bool optionShot = false;
+        if (!m_app.m_pendingScreenshot.empty()) {
+            shotPath = std::move(m_app.m_pendingScreenshot);
+            m_app.m_pendingScreenshot.clear();
+        } else if (!m_options.screenshotFile.empty() && !m_screenshotTaken) {
+            const bool due = m_options.screenshotAfter
+                                 ? gameTime + dt >= *m_options.screenshotAfter - kTimeEpsilon
+                                 : (!limited || lastFrame);
+            if (due) {
+                shotPath = m_options.screenshotFile;
+                optionShot = true;
+            }
+        }
+
+        // Step without drawing, then draw only if the step changed something.
+        director->setRenderer(nullptr);
+        director->mainLoop(dt);
+        director->setRenderer(m_renderer.get());
+        gameTime += dt;
+        ++frames;
+
+        const bool draw = m_forceDraw || !shotPath.empty() || frameNeedsDrawing();
+        if (draw) {
+            director->drawScene();
+            m_drawnRevision = Node::sceneRevision();
+            m_forceDraw = false;
+            ++m_app.m_drawnFrames;
+            if (!shotPath.empty()) {
+                const bool saved = m_renderer->saveScreenshot(shotPath);
+                if (saved) log("Desktop: screenshot %s", shotPath.c_str());
+                if (optionShot) {
+                    m_screenshotTaken = true;
+                    if (!saved) m_exitCode = 2;
+                }
+            }
+            if (!m_options.headless) m_renderer->present();
+        }
+
+        if (director->isEnding() || lastFrame) break;
+        // A headless run without a limit is there for its screenshot.
+        if (m_options.headless && !limited && m_screenshotTaken) break;
+        if (!m_options.headless) {
+            const bool busy = draw || director->getScheduler()->hasActiveTimers() ||
+                              !m_app.m_pendingScreenshot.empty() || limited ||
+                              (!m_options.screenshotFile.empty() && !m_screenshotTaken);
+            waitForNextFrame(frameStart, busy);
+        }
+    }
+}
+
+bool DesktopShell::frameNeedsDrawing() const {
+    if (Node::sceneRevision() != m_drawnRevision) return true;
+    Director* director = Director::getInstance();
+    if (director->getActionManager()->getNumberOfRunningActions() > 0) return true;
+    return dynamic_cast<TransitionFade*>(director->getRunningScene()) != nullptr;
+}
+
+void DesktopShell::waitForNextFrame(uint64_t frameStart, bool busy) {
+    if (!busy) {
+        // Nothing moves and no timer runs: sleep until the player does something.
+        SDL_WaitEventTimeout(nullptr, int(kIdleWaitMs));
+        return;
+    }
+    // Vsync usually did the waiting already inside present().
+    const double remaining = Director::getInstance()->getAnimationInterval() - secondsSince(frameStart);
+    if (remaining > 0.001) SDL_Delay(Uint32(remaining * 1000.0));
+}
+
+bool DesktopShell::pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: m_quit = true; break;
+            case SDL_WINDOWEVENT: handleWindowEvent(e.window); break;
+            case SDL_APP_WILLENTERBACKGROUND: enterBackground(); break;
+            case SDL_APP_DIDENTERFOREGROUND: enterForeground(); break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEMOTION: handleMouse(e); break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: handleKey(e.key); break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: m_forceDraw = true; break;
+            default: break;
+        }
+    }
+    return !m_quit;
+}
+
+void DesktopShell::handleWindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: enterBackground(); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_EXPOSED: {
+            const Uint32 flags = m_window ? SDL_GetWindowFlags(m_window) : 0;
+            if (!(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) enterForeground();
+            m_forceDraw = true;
+            break;
+        }
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: m_forceDraw = true; break;
+        // Losing focus alone keeps the game running, as desktop players expect;
+        // only a finger held down is let go.
+        case SDL_WINDOWEVENT_FOCUS_LOST: cancelTouch(); break;
+        case SDL_WINDOWEVENT_LEAVE:
+            if (m_window && !(SDL_GetWindowFlags(m_window) & SDL_WINDOW_MOUSE_CAPTURE)) cancelTouch();
+            break;
+        case SDL_WINDOWEVENT_CLOSE: m_quit = true; break;
+        default: break;
+    }
+}
+
+Vec2 DesktopShell::windowToDesign(int x, int y) const {
+    int windowW = 1, windowH = 1, outW = 1, outH = 1;
+    if (m_window) SDL_GetWindowSize(m_window, &windowW, &windowH);
+    SDL_GetRendererOutputSize(m_renderer->getSdlRenderer(), &outW, &outH);
+    if (!m_window) {
+        windowW = outW;
+        windowH = outH;
+    }
+    // Window points -> output pixels (they differ on HiDPI screens) -> frame -> design.
+    const Vec2 output(float(x) * float(outW) / float(std::max(windowW, 1)),
+                      float(y) * float(outH) / float(std::max(windowH, 1)));
+    return Director::getInstance()->convertFrameToDesign(m_renderer->getLetterbox().outputToFrame(output));
+}
+
+void DesktopShell::handleMouse(const SDL_Event& e) {
+    if (m_app.m_inBackground) return;
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button != SDL_BUTTON_LEFT || m_mouseDown) return;
+            m_mouseDown = true;
+            m_lastTouch = windowToDesign(e.button.x, e.button.y);
+            dispatcher->dispatchTouchBegan(0, m_lastTouch);
+            break;
+        case SDL_MOUSEMOTION: {
+            if (!m_mouseDown) return;
+            if (!(e.motion.state & SDL_BUTTON_LMASK)) {
+                // The release happened where we could not see it.
+                cancelTouch();
+                return;
+            }
+            const Vec2 p = windowToDesign(e.motion.x, e.motion.y);
+            if (p == m_lastTouch) return;
+            m_lastTouch = p;
+            dispatcher->dispatchTouchMoved(0, p);
+            break;
+        }
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT || !m_mouseDown) return;
+            m_mouseDown = false;
+            m_lastTouch = windowToDesign(e.button.x, e.button.y);
+            dispatcher->dispatchTouchEnded(0, m_lastTouch);
+            break;
+        default: break;
+    }
+}
+
+void DesktopShell::cancelTouch() {
+    if (!m_mouseDown) return;
+    m_mouseDown = false;
+    Director::getInstance()->getEventDispatcher()->dispatchTouchCancelled(0, m_lastTouch);
+}
+
+void DesktopShell::handleKey(const SDL_KeyboardEvent& e) {
+    if (m_app.m_inBackground || e.repeat) return;
+    const bool pressed = e.type == SDL_KEYDOWN;
+    if (pressed && e.keysym.sym == SDLK_F12) m_app.requestScreenshot(datedScreenshotName());
+    Director::getInstance()->getEventDispatcher()->dispatchKey(keyCodeFromSdl(e.keysym.sym), pressed);
+}
+
+void DesktopShell::enterBackground() {
+    if (m_app.m_inBackground) return;
+    cancelTouch();
+    m_app.m_inBackground = true;
+    m_app.applicationDidEnterBackground();
+    Director::getInstance()->stopAnimation();
+    AudioEngine::getInstance()->pauseAll();
+}
+
+void DesktopShell::enterForeground() {
+    if (!m_app.m_inBackground) return;
+    m_app.m_inBackground = false;
+    AudioEngine::getInstance()->resumeAll();
+    m_app.applicationWillEnterForeground();
+    Director::getInstance()->startAnimation();
+    m_forceDraw = true;
+}
+
+}  // namespace eng

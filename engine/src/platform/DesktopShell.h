@@ -1,0 +1,56 @@
+// The desktop main loop behind Application::run: SDL set-up and tear-down,
+// event handling, frame pacing and idle frames, screenshots and run limits.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/SdlRenderer.h"
+#include "engine/Types.h"
+
+namespace eng {
+
+class DesktopShell {
+public:
+    DesktopShell(Application& app, const DesktopOptions& options);
+    ~DesktopShell();
+    int run();
+
+private:
+    bool openOutput();
+    void loop();
+    // One pass over the event queue; false when the window closed.
+    bool pumpEvents();
+    void handleWindowEvent(const SDL_WindowEvent& e);
+    void handleMouse(const SDL_Event& e);
+    void handleKey(const SDL_KeyboardEvent& e);
+    void enterBackground();
+    void enterForeground();
+    void cancelTouch();
+    Vec2 windowToDesign(int x, int y) const;
+    // Whether the coming frame has to be drawn (something changed or moves).
+    bool frameNeedsDrawing() const;
+    void takeScreenshot(const std::string& path);
+    void waitForNextFrame(uint64_t frameStart, bool drewFrame);
+
+    Application& m_app;
+    const DesktopOptions& m_options;
+    bool m_sdlReady = false;
+    SDL_Window* m_window = nullptr;
+    std::unique_ptr<SdlRenderer> m_renderer;
+    unsigned m_viewRevision = 0;
+
+    bool m_quit = false;
+    bool m_mouseDown = false;
+    Vec2 m_lastTouch;
+    bool m_forceDraw = true;
+    uint64_t m_drawnRevision = 0;
+    bool m_screenshotTaken = false;
+    int m_exitCode = 0;
+};
+
+}  // namespace eng

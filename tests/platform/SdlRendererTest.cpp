@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "engine/SdlRenderer.h"
+#include "engine/Texture2D.h"
+
+using namespace eng;
+
+namespace {
+
+// Corners bottom-left, bottom-right, top-left, top-right; uv with v down.
+Quad rectQuad(float x, float y, float w, float h) {
+    Quad q;
+    q.v[0] = {{x, y}, {0, 1}};
+    q.v[1] = {{x + w, y}, {1, 1}};
+    q.v[2] = {{x, y + h}, {0, 0}};
+    q.v[3] = {{x + w, y + h}, {1, 0}};
+    return q;
+}
+
+RefPtr<Texture2D> solidTexture(std::vector<Color4B> pixels, int w, int h, const char* key) {
+    std::vector<uint8_t> rgba;
+    for (const auto& c : pixels) rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+    return RefPtr<Texture2D>(Texture2D::createWithPixels(w, h, std::move(rgba), key));
+}
+
+class SdlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        renderer = SdlRenderer::createForSurface(100, 100);
+        ASSERT_TRUE(renderer);
+    }
+    // Pixel at design point (x, y) of a 100 x 100 frame over design (0,0)-(100,100).
+    Color4B at(float x, float y) const {
+        SDL_Surface* s = renderer->getSurface();
+        const int px = int(x), py = 100 - 1 - int(y);
+        const uint32_t v = static_cast<const uint32_t*>(s->pixels)[py * (s->pitch / 4) + px];
+        uint8_t r, g, b, a;
+        SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
+        return {r, g, b, a};
+    }
+    std::unique_ptr<SdlRenderer> renderer;
+};
+
+void expectNearAt(int line, const Color4B& got, const Color4B& want, int tolerance = 2) {
+    SCOPED_TRACE("checked on line " + std::to_string(line));
+    EXPECT_NEAR(got.r, want.r, tolerance);
+    EXPECT_NEAR(got.g, want.g, tolerance);
+    EXPECT_NEAR(got.b, want.b, tolerance);
+}
+#define expectNear(got, ...) expectNearAt(__LINE__, got, __VA_ARGS__)
+
+}  // namespace
+
+TEST_F(SdlRendererTest, ColouredQuadsLandWhereDesignSpaceSaysWithYUp) {
+    renderer->beginFrame(Rect(0, 0, 100, 100));
+    renderer->drawQuad(nullptr, rectQuad(10, 10, 20, 20), Color4B(255, 0, 0, 255), BlendMode::Alpha);
+    renderer->drawQuad(nullptr, rectQuad(60, 70, 20, 20), Color4B(0, 0, 255, 255), BlendMode::Alpha);
+    renderer->endFrame();
+    EXPECT_EQ(renderer->getQuadCount(), 2);
+    expectNear(at(20, 20), {255, 0, 0, 255}, 0);
+    expectNear(at(70, 80), {0, 0, 255, 255}, 0);
+    expectNear(at(50, 50), {0, 0, 0, 255}, 0);
+    expectNear(at(20, 80), {0, 0, 0, 255}, 0);
+}
+
+TEST_F(SdlRendererTest, TexturesKeepTheirOrientationAndTakeTintAndOpacity) {
+    // Two rows: red on top, green below (row 0 is the top of the image).
+    auto tex = solidTexture({{255, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 255, 0, 255}}, 2, 2, "rg");
+    ASSERT_TRUE(tex);
+    auto white = solidTexture({{255, 255, 255, 255}}, 1, 1, "white");
+    renderer->beginFrame(Rect(0, 0, 100, 100));
+    renderer->drawQuad(tex.get(), rectQuad(0, 50, 40, 40), Color4B::WHITE, BlendMode::Alpha);
+    // Tint: white texture times orange.
+    renderer->drawQuad(white.get(), rectQuad(50, 50, 40, 40), Color4B(255, 128, 0, 255), BlendMode::Alpha);
+    // Half opacity over blue.
+    renderer->drawQuad(nullptr, rectQuad(0, 0, 40, 40), Color4B(0, 0, 255, 255), BlendMode::Alpha);
+    renderer->drawQuad(white.get(), rectQuad(0, 0, 40, 40), Color4B(255, 255, 255, 128), BlendMode::Alpha);
+    // Additive: green onto red makes yellow.
+    renderer->drawQuad(nullptr, rectQuad(50, 0, 40, 40), Color4B(255, 0, 0, 255), BlendMode::Alpha);
+    renderer->drawQuad(nullptr, rectQuad(50, 0, 40, 40), Color4B(0, 255, 0, 255), BlendMode::Additive);
+    renderer->endFrame();
+    expectNear(at(20, 80), {255, 0, 0, 255});
+    expectNear(at(20, 60), {0, 255, 0, 255});
+    expectNear(at(70, 70), {255, 128, 0, 255});
+    expectNear(at(20, 20), {128, 128, 255, 255});
+    expectNear(at(70, 20), {255, 255, 0, 255});
+}
+
+TEST_F(SdlRendererTest, ScreenshotsHoldOnlyTheFrameInsideTheBars) {
+    auto wide = SdlRenderer::createForSurface(200, 100);
+    wide->setFrameSize(Size(100, 100));
+    wide->beginFrame(Rect(0, 0, 100, 100));
+    wide->drawQuad(nullptr, rectQuad(0, 0, 100, 100), Color4B(0, 200, 0, 255), BlendMode::Alpha);
+    wide->endFrame();
+    const Letterbox box = wide->getLetterbox();
+    EXPECT_EQ(box.x, 50);
+    EXPECT_EQ(box.width, 100);
+    SDL_Surface* shot = wide->readFrame();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->w, 100);
+    EXPECT_EQ(shot->h, 100);
+    const uint8_t* p = static_cast<const uint8_t*>(shot->pixels);
+    EXPECT_EQ(p[1], 200);  // RGBA: green inside the frame
+    SDL_FreeSurface(shot);
+    // The bar itself stays black.
+    const uint32_t bar = static_cast<const uint32_t*>(wide->getSurface()->pixels)[10];
+    uint8_t r, g, b;
+    SDL_GetRGB(bar, wide->getSurface()->format, &r, &g, &b);
+    EXPECT_EQ(g, 0);
+}
+
+TEST_F(SdlRendererTest, QuadsBatchUntilTextureOrBlendChanges) {
+    auto a = solidTexture({{255, 0, 0, 255}}, 1, 1, "a");
+    auto b = solidTexture({{0, 255, 0, 255}}, 1, 1, "b");
+    renderer->beginFrame(Rect(0, 0, 100, 100));
+    for (int i = 0; i < 3; ++i) renderer->drawQuad(a.get(), rectQuad(i * 10.f, 0, 5, 5), Color4B::WHITE, BlendMode::Alpha);
+    renderer->drawQuad(b.get(), rectQuad(0, 50, 5, 5), Color4B::WHITE, BlendMode::Alpha);
+    renderer->drawQuad(b.get(), rectQuad(10, 50, 5, 5), Color4B::WHITE, BlendMode::Additive);
+    renderer->endFrame();
+    EXPECT_EQ(renderer->getQuadCount(), 5);
+    EXPECT_EQ(renderer->getBatchCount(), 3);
+}
+
+TEST_F(SdlRendererTest, UploadsAreFreedWithTheirTextureOrTheRenderer) {
+    auto tex = solidTexture({{255, 0, 0, 255}}, 1, 1, "short-lived");
+    renderer->beginFrame(Rect(0, 0, 100, 100));
+    renderer->drawQuad(tex.get(), rectQuad(0, 0, 5, 5), Color4B::WHITE, BlendMode::Alpha);
+    renderer->drawQuad(tex.get(), rectQuad(10, 0, 5, 5), Color4B::WHITE, BlendMode::Alpha);
+    renderer->endFrame();
+    EXPECT_EQ(renderer->getUploadedTextureCount(), 1u);
+    EXPECT_NE(tex->getBackendHandle(), nullptr);
+    tex.reset();
+    AutoreleasePool::getInstance().clear();
+    EXPECT_EQ(renderer->getUploadedTextureCount(), 0u);
+
+    // A texture that outlives its renderer is uploaded again by the next one.
+    auto kept = solidTexture({{0, 0, 255, 255}}, 1, 1, "long-lived");
+    renderer->beginFrame(Rect(0, 0, 100, 100));
+    renderer->drawQuad(kept.get(), rectQuad(0, 0, 5, 5), Color4B::WHITE, BlendMode::Alpha);
+    renderer->endFrame();
+    renderer.reset();
+    renderer = SdlRenderer::createForSurface(100, 100);
+    renderer->beginFrame(Rect(0, 0, 100, 100));
+    renderer->drawQuad(kept.get(), rectQuad(0, 0, 5, 5), Color4B::WHITE, BlendMode::Alpha);
+    renderer->endFrame();
+    EXPECT_EQ(renderer->getUploadedTextureCount(), 1u);
+    expectNear(at(2, 2), {0, 0, 255, 255}, 0);
+}
