@@ -19,6 +19,7 @@
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "EngineTest.h"
 #include "engine/View.h"
 
 using namespace eng;
@@ -72,14 +73,12 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         // GL through EGL works too, but the software path keeps leak checks clean.
         setenv("SDL_RENDER_DRIVER", "software", 1);
-        Director::reset();
-        View::reset();
+        resetEngineSingletons();
         dir = fs::temp_directory_path() / ("osr-app-" + std::to_string(getpid()));
         fs::create_directories(dir);
     }
     void TearDown() override {
-        Director::reset();
-        View::reset();
+        resetEngineSingletons();
         fs::remove_all(dir);
     }
     // A 72 x 128 frame with one swatch filling it.

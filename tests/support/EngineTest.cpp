@@ -16,6 +16,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
+#include "engine/View.h"
 
 namespace {
 constexpr int kTouchId = 0;
@@ -37,6 +38,7 @@ void resetEngineSingletons() {
     eng::TextureCache::reset();
     eng::FileUtils::reset();
     eng::Director::reset();
+    eng::View::reset();
     // The store keeps its folder across reset(); SetUp points it at the test's own.
     eng::UserDefault::reset();
     eng::AudioEngine::reset();
