@@ -14,4 +14,6 @@ list(APPEND ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Spawn.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Repeat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ActionEase.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Animation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Animate.cpp
 )
