@@ -279,3 +279,32 @@ TEST_F(NodeTest, GetSceneFindsTheRoot) {
     EXPECT_EQ(s->getContentSize(), Size(720, 1280));
     EXPECT_TRUE(Layer::create()->isIgnoreAnchorPointForPosition());
 }
+
+TEST_F(NodeTest, ChildRemovedBySiblingDuringExitStillExits) {
+    // The first child to exit takes its sibling out of the tree.
+    class Remover : public Node {
+    public:
+        static Remover* create() { return initOrDelete(new Remover()); }
+        void onExit() override {
+            Node::onExit();
+            if (victim) victim->removeFromParent();
+        }
+        Node* victim = nullptr;
+    };
+    Scene* s = Scene::create();
+    runScene(s);
+    Node* parent = Node::create();
+    Remover* remover = Remover::create();
+    RefPtr<Node> victim(Node::create());
+    remover->victim = victim.get();
+    parent->addChild(remover);
+    parent->addChild(victim.get());
+    s->addChild(parent);
+    int ticks = 0;
+    victim->schedule([&](float) { ++ticks; }, 0.f, "k");
+    frames(1);
+    EXPECT_EQ(ticks, 1);
+    parent->removeFromParentAndCleanup(false);
+    EXPECT_FALSE(victim->isRunning());
+    EXPECT_EQ(victim->getParent(), nullptr);
+}

@@ -203,7 +203,9 @@ void Node::sortChildrenIfNeeded() const {
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->m_parent != this) return;
-    if (m_running) {
+    // The child's own state: a parent part-way through its onExit is already
+    // marked stopped while this child still runs.
+    if (child->m_running) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
