@@ -1,0 +1,89 @@
+// The desktop program itself, run the way CI and tools run it.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+class ExecutableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("osr-exe-" + std::to_string(getpid()));
+        fs::create_directories(dir / "data");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    static std::string slurp(const fs::path& p) {
+        std::ifstream in(p);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // Always with a private store, never the player's.
+    ProgramRun run(const std::string& args) const {
+        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" OSR_GAME_BINARY
+                                    "' --data-dir '" + (dir / "data").string() + "' " + args + " > '" +
+                                    (dir / "out.txt").string() + "' 2> '" + (dir / "err.txt").string() + "'";
+        const int status = std::system(command.c_str());
+        ProgramRun r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = slurp(dir / "out.txt");
+        r.err = slurp(dir / "err.txt");
+        return r;
+    }
+    fs::path dir;
+};
+
+}  // namespace
+
+TEST_F(ExecutableTest, HeadlessRunExitsCleanlyWithAFullFrameScreenshot) {
+    const fs::path shot = dir / "out.png";
+    const ProgramRun r = run("--headless --seconds 2 --seed 7 --screenshot '" + shot.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    ASSERT_TRUE(loaded) << IMG_GetError();
+    SDL_Surface* img = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    EXPECT_EQ(img->w, 720);
+    EXPECT_EQ(img->h, 1280);
+    // Not blank: a real picture has many colours and few pure black pixels.
+    std::set<uint32_t> colours;
+    int black = 0;
+    for (int y = 0; y < img->h; y += 4) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(img->pixels) + y * img->pitch);
+        for (int x = 0; x < img->w; x += 4) {
+            colours.insert(row[x]);
+            const auto* p = reinterpret_cast<const uint8_t*>(&row[x]);
+            black += p[0] < 8 && p[1] < 8 && p[2] < 8;
+        }
+    }
+    SDL_FreeSurface(img);
+    EXPECT_GT(colours.size(), 200u);
+    EXPECT_LT(black, 180 * 320 / 2);
+}
+
+TEST_F(ExecutableTest, UnknownOptionsAreRefusedWithAMessage) {
+    const ProgramRun r = run("--frobnicate");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("unknown option '--frobnicate'"), std::string::npos) << r.err;
+
+    const ProgramRun help = run("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+}
