@@ -5,7 +5,12 @@
 #include "storage/MessageControl.h"
 #include "storage/PropSystemZOP.h"
 #include "storage/UserInfo.h"
+#include "board/EffBox.h"
+#include "board/GameRandom.h"
+#include "board/KernelGame.h"
 #include "host/HostBackend.h"
+#include "level/Level.h"
+#include "level/TopGame.h"
 
 void resetGameSingletons() {
     MessageControl::destroyInstance();
@@ -13,6 +18,14 @@ void resetGameSingletons() {
     UserInfo::reset();
     host::setCallObserver({});
     GameClock::useSystemClock();
+    KernelGame::resetBoardState();
+    KernelGame::sound_on = true;
+    KernelGame::music_on = true;
+    EffBox::resetTagCounter();
+    TopGame::resetLevelState();
+    Level::reset();
+    GameRandom::clearFixedSeed();
+    GameRandom::seed(1);
 }
 
 void GameTest::SetUp() {
@@ -21,6 +34,7 @@ void GameTest::SetUp() {
     eng::UserDefault::setDataDirectory(tempDir() + "/store");
     resetGameSingletons();
     GameClock::setNow(localMoment(2026, 3, 14));
+    GameRandom::setFixedSeed(1);
 }
 
 void GameTest::TearDown() {

@@ -1,0 +1,150 @@
+#include "board/CandyBox.h"
+
+#include <string>
+
+#include "board/BoardSound.h"
+#include "board/BoardTypes.h"
+#include "board/GameRandom.h"
+#include "board/KernelGame.h"
+#include "engine/ActionEase.h"
+#include "engine/Actions.h"
+#include "engine/Animation.h"
+#include "engine/Label.h"
+#include "engine/SpriteFrameCache.h"
+#include "level/TopGame.h"
+
+using namespace eng;
+
+namespace {
+std::string candyFrame(int type) { return "Candy" + std::to_string(type) + ".png"; }
+
+Animation* animationOf(const char* prefix, int first, int last, float delay) {
+    std::vector<SpriteFrame*> frames;
+    char name[64];
+    for (int i = first; i <= last; ++i) {
+        std::snprintf(name, sizeof name, "%s%02d.png", prefix, i);
+        if (SpriteFrame* f = SpriteFrameCache::getInstance().getSpriteFrameByName(name)) frames.push_back(f);
+    }
+    return Animation::createWithSpriteFrames(frames, delay);
+}
+}  // namespace
+
+CandyBox* CandyBox::create(int type, int row, int col) {
+    auto* piece = new CandyBox();
+    piece->m_type = type;
+    piece->m_row = row;
+    piece->m_col = col;
+    if (piece->init()) {
+        piece->autorelease();
+        return piece;
+    }
+    delete piece;
+    return nullptr;
+}
+
+CandyBox* CandyBox::createRandomBox(int row, int col) {
+    // Each kind takes `weight` places of the pool; the shipped weights add up
+    // to at most 100.
+    int pool[100];
+    int total = 0;
+    for (int i = 0; i < TopGame::m_show_num; ++i) {
+        const _Show& entry = TopGame::m_show[i];
+        for (int k = 0; k < entry.weight && total < 100; ++k) pool[total++] = entry.type;
+    }
+    if (total == 0) return nullptr;
+    return create(pool[GameRandom::below(total)], row, col);
+}
+
+bool CandyBox::init() {
+    if (!Sprite::init()) return false;
+    if (!setSpriteFrame(candyFrame(m_type))) return false;
+    if (code::isBombCandy(m_type)) {
+        m_bombLabel = Label::createWithBMFont("bomb_font.fnt", std::to_string(m_bombCount));
+        if (m_bombLabel) {
+            const Size size = getContentSize();
+            m_bombLabel->setPosition(size.width / 2 - 5, size.height / 2 - 7);
+            addChild(m_bombLabel, 2);
+        }
+    }
+    return true;
+}
+
+Rect CandyBox::getBoxRect() const {
+    return Rect(getPositionX() - kCellSize / 2, getPositionY() - kCellSize / 2, kCellSize, kCellSize);
+}
+
+float CandyBox::move(std::function<void()> callback) {
+    if (m_moveSteps.empty()) return 0.f;
+    std::vector<FiniteTimeAction*> queue;
+    for (const auto& [dRow, dCol] : m_moveSteps)
+        queue.push_back(MoveBy::create(0.08f, Vec2(dCol * kCellSize, dRow * kCellSize)));
+    queue.push_back(EaseSineIn::create(ScaleTo::create(0.1f, 1.15f, 0.85f)));
+    queue.push_back(EaseBounceOut::create(ScaleTo::create(0.3f, 1.f, 1.f)));
+    if (callback) queue.push_back(CallFunc::create(std::move(callback)));
+    runAction(Sequence::create(queue));
+    const float duration = 0.08f * float(m_moveSteps.size()) + 0.25f;
+    m_moveSteps.clear();
+    return duration;
+}
+
+void CandyBox::SetLabelNumber(int n) {
+    m_labelNumber = n;
+    if (n == 1) {
+        if (m_numberLabel) m_numberLabel->setVisible(false);
+        return;
+    }
+    if (m_numberLabel) {
+        m_numberLabel->setVisible(true);
+        m_numberLabel->setString(std::to_string(n));
+        m_numberLabel->runAction(Sequence::create(ScaleTo::create(0.2f, 2.f), ScaleTo::create(0.2f, 1.f)));
+        return;
+    }
+    m_numberLabel = Label::createWithBMFont("bomb_font.fnt", std::to_string(n));
+    if (!m_numberLabel) return;
+    m_numberLabel->setPosition(60, 20);
+    addChild(m_numberLabel);
+    m_numberLabel->setScale(0.2f);
+    m_numberLabel->runAction(Sequence::create(ScaleTo::create(0.2f, 2.f), ScaleTo::create(0.15f, 1.f)));
+}
+
+void CandyBox::ResetCandy_CakeType(int newType, float delay) {
+    if (newType != 2 && newType != 3) return;
+    if (delay == 0.f) delay = 0.2f;
+    Animation* burst = animationOf(newType == 2 ? "cake1_eff" : "cake2_eff", 1, 4, 0.1f);
+    m_type = newType;
+    KernelGame* board = KernelGame::myKernelGame;
+    Sprite* effect = Sprite::createWithSpriteFrameName("null.png");
+    if (board && effect) {
+        effect->setPosition(board->getPoint(m_row, m_col) + (newType == 2 ? Vec2(0, 10) : Vec2(5, 0)));
+        board->addChild(effect, 3);
+    }
+    if (!board || KernelGame::CandyBox_Arr[m_row][m_col] != this) return;
+    // A finished cake no longer holds its cell.
+    if (newType == 3) KernelGame::CandyBox_Arr[m_row][m_col] = nullptr;
+
+    const int stage = newType;
+    runAction(Sequence::create(DelayTime::create(delay), Hide::create(), DelayTime::create(0.4f),
+                               CallFunc::create([this, stage] {
+                                   setSpriteFrame(candyFrame(stage));
+                                   setVisible(true);
+                                   if (KernelGame* b = KernelGame::myKernelGame) b->onCakeRaised(this, stage);
+                                   playBoardSound("chick.mp3");
+                               })));
+    if (effect && burst)
+        effect->runAction(Sequence::create(DelayTime::create(delay), Animate::create(burst), RemoveSelf::create()));
+    TopGame::AddScore(100);
+}
+
+void CandyBox::AddToolTipEff() {
+    if (getChildByTag(kToolTipTag)) return;
+    Sprite* highlight = Sprite::createWithSpriteFrameName("select_item_01.png");
+    if (!highlight) return;
+    highlight->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+    addChild(highlight, 10, kToolTipTag);
+    if (Animation* loop = animationOf("select_item_", 1, 6, 0.1f))
+        highlight->runAction(RepeatForever::create(Animate::create(loop)));
+}
+
+void CandyBox::RemoveToolTip() {
+    if (Node* highlight = getChildByTag(kToolTipTag)) highlight->removeFromParent();
+}

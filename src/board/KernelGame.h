@@ -1,0 +1,127 @@
+// The board of the level being played. Its grids are class-wide so the
+// display, the scene and every board module reach them without a reference;
+// only one board exists at a time.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "board/BoardTypes.h"
+#include "engine/Scene.h"
+
+namespace eng {
+class Node;
+class Sprite;
+class TMXTiledMap;
+}  // namespace eng
+
+class CandyBox;
+class EffBox;
+class ObstacleBox;
+class RugBox;
+
+// The cells the tutorial tips point at, one pair of lists per tip 1 to 6:
+// `first` from the codes 201-209, `second` from every code above 200.
+struct TipCellLists {
+    CellList first[6];
+    CellList second[6];
+    void clear() {
+        for (auto& l : first) l.clear();
+        for (auto& l : second) l.clear();
+    }
+};
+
+class KernelGame : public eng::Layer {
+public:
+    // --- class-wide board state ---
+    static int Row_InMap;
+    static int Col_InMap;
+    static CandyBox* CandyBox_Arr[kMaxGrid][kMaxGrid];
+    static ObstacleBox* ObstacleBox_Arr[kMaxGrid][kMaxGrid];
+    static ObstacleBox* TangjiangBox_Arr[kMaxGrid][kMaxGrid];
+    static RugBox* RugBox_Arr[kMaxGrid][kMaxGrid];
+    static eng::Sprite* guandianBox_Arr[kMaxGrid][kMaxGrid];
+    static bool ControlTouch;
+    static bool HasPlay_4_Level;
+    static KernelGame* myKernelGame;
+    static bool sound_on;
+    static bool music_on;
+
+    // Empties every class-wide grid and member (tests; a new board does the same).
+    static void resetBoardState();
+
+    static KernelGame* create();
+    KernelGame();
+    ~KernelGame() override;
+    void update(float dt) override;
+    bool init() override;
+
+    // --- building (map loading) ---
+    void initMap(int unused);
+    void initguandian();
+    void initMapFrame();
+    // The tutorial cells found by the map go here (the game scene's lists).
+    void setTipCellLists(TipCellLists* lists) { m_tipCells = lists ? lists : &m_ownTipCells; }
+    const TipCellLists& tipCellLists() const { return *m_tipCells; }
+
+    // --- queries ---
+    eng::Vec2 getPoint(int row, int col) const;
+    CandyBox* getCandyItem(int row, int col) const;
+    ObstacleBox* getObstacleItem(int row, int col) const;
+    bool CanMove(int row, int col) const;
+    bool isFull(int row, int col) const;
+    bool isEmptyBoxOrCrossBoder(int row, int col) const;
+    static bool inGrid(int row, int col) { return row >= 0 && row < Row_InMap && col >= 0 && col < Col_InMap; }
+    // Holds a movable piece or an obstacle other than gap and void.
+    bool isPlayingCell(int row, int col) const;
+
+    // --- match detection ---
+    bool ValidationItem(int row, int col, bool doIt);
+    bool ValidationAll(bool doIt);
+    bool ValidationX(int row, int col) const;
+    bool ValidationY(int row, int col) const;
+    // Runs through a centre: the length and the other cells in the order found.
+    struct RunScan {
+        int length = 1;
+        CellList cells;
+    };
+    RunScan scanVertical(int row, int col) const;
+    RunScan scanHorizontal(int row, int col) const;
+
+    // The clear step: clears the shape around its centre.
+    void doPepperActionWithEff(int row, int col, const CellList& cells, int shape);
+    // Removes a piece from its cell and the board (with collection and burst
+    // once the clearing rules are in).
+    void doClearCandy(CandyBox* piece, bool collect, bool burst);
+    // The obstacles next to a cleared cell react (obstacle rules).
+    void doClearAroundObs(int row, int col);
+    // A cake stage finished growing: neighbours react, a finished cake leaves,
+    // runs it made are handled.
+    void onCakeRaised(CandyBox* cake, int stage);
+
+    // Sees every shape handed to the clear step (tests, tools).
+    static std::function<void(int row, int col, const CellList& cells, int shape)> shapeObserver;
+
+    // --- per-board members ---
+    eng::TMXTiledMap* m_map = nullptr;
+    EffBox* EffBox_Arr[kMaxGrid][kMaxGrid] = {};
+    int m_spawnCount[kMaxGrid] = {};
+    float m_effDelay = 0.f;
+    bool m_monsterTurn = false;
+    bool m_bombTurn = false;
+    bool m_numberTurn = false;
+    bool m_winPending = true;
+    bool m_bonusPending = false;
+    eng::Sprite* m_toolButtons[5] = {};
+    int m_combo = 0;
+    eng::Node* m_frameNode = nullptr;
+
+private:
+    bool isLikeNeighbour(int centreType, int row, int col) const;
+    RunScan scan(int row, int col, int dRow, int dCol) const;
+    bool passesThroughCrossing(const CellList& cells) const;
+    void addFramePiece(const char* image, eng::Vec2 at, float rotation, int z);
+
+    TipCellLists m_ownTipCells;
+    TipCellLists* m_tipCells = &m_ownTipCells;
+};

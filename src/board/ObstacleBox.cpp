@@ -1,0 +1,45 @@
+#include "board/ObstacleBox.h"
+
+#include <string>
+
+#include "board/BoardTypes.h"
+#include "engine/Actions.h"
+#include "engine/Animation.h"
+#include "engine/SpriteFrameCache.h"
+
+using namespace eng;
+
+std::string ObstacleBox::frameNameForKind(int kind) {
+    if (code::isGapOrVoid(kind)) return "null.png";
+    if (kind <= 60) return "Candy" + std::to_string(kind) + ".png";
+    return "Obstacle" + std::to_string(kind) + ".png";
+}
+
+ObstacleBox* ObstacleBox::create(int kind, int row, int col) {
+    auto* obstacle = new ObstacleBox();
+    obstacle->m_kind = kind;
+    obstacle->m_row = row;
+    obstacle->m_col = col;
+    if (obstacle->init()) {
+        obstacle->autorelease();
+        return obstacle;
+    }
+    delete obstacle;
+    return nullptr;
+}
+
+bool ObstacleBox::init() {
+    if (!Sprite::init()) return false;
+    if (!setSpriteFrame(frameNameForKind(m_kind))) return false;
+    // Hidden syrup waits under the board until a bee reveals it.
+    if (m_kind == code::kHiddenSyrup) setVisible(false);
+    if (m_kind == code::kBee) {
+        auto& cache = SpriteFrameCache::getInstance();
+        std::vector<SpriteFrame*> frames;
+        for (const char* name : {"Obstacle61.png", "bee_1_status_2.png", "bee_1_status_3.png"})
+            if (SpriteFrame* f = cache.getSpriteFrameByName(name)) frames.push_back(f);
+        if (!frames.empty())
+            runAction(RepeatForever::create(Animate::create(Animation::createWithSpriteFrames(frames, 0.3f))));
+    }
+    return true;
+}

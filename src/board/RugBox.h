@@ -1,0 +1,16 @@
+// A jam floor tile. Tiles are never removed once laid.
+#pragma once
+
+#include "engine/Sprite.h"
+
+class RugBox : public eng::Sprite {
+public:
+    static RugBox* create(int row, int col);
+    bool init() override;
+
+    int m_row = 0;
+    int m_col = 0;
+
+protected:
+    RugBox() = default;
+};

@@ -1,0 +1,9 @@
+list(APPEND GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/GameRandom.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BoardSound.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KernelGame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CandyBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ObstacleBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RugBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EffBox.cpp
+)

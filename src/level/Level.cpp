@@ -1,0 +1,186 @@
+#include "level/Level.h"
+
+#include <cctype>
+#include <climits>
+
+#include "engine/Log.h"
+#include "engine/PlistReader.h"
+#include "engine/Value.h"
+#include "level/TopGame.h"
+#include "storage/VellumFileUtils.h"
+
+namespace {
+
+// The shipped file keeps within these; anything beyond is reported, not read.
+constexpr size_t kMaxListChars = 100;
+constexpr size_t kMaxPairChars = 20;
+constexpr size_t kMaxShowPairs = 20;
+constexpr size_t kMaxTargetPairs = 10;
+constexpr int kMaxTargets = 4;
+constexpr int kSpawnPoolSize = 100;
+
+std::array<Level*, Level::kLevelCount> g_table{};
+std::vector<std::string> g_errors;
+bool g_loaded = false;
+
+void report(const std::string& key, const std::string& what) {
+    std::string line = std::string(Level::kFileName) + ": " + key + ": " + what;
+    eng::log("%s", line.c_str());
+    g_errors.push_back(std::move(line));
+}
+
+// Reads one record; a fault is reported and leaves the record unplayable.
+Level* readRecord(const eng::ValueMap& root, int index) {
+    const std::string key = "level" + std::to_string(index);
+    const eng::Value& entry = eng::valueForKey(root, key);
+    auto broken = [&](const std::string& why) {
+        report(key, why);
+        auto* level = new Level(eng::Vec2(), 0, 0, nullptr, 0, nullptr);
+        level->node = nullptr;
+        return level;
+    };
+    if (entry.getType() != eng::Value::Type::MAP) return broken("missing entry");
+    const eng::ValueMap& fields = entry.asValueMap();
+    for (const char* name : {"move", "pos", "show", "targets"})
+        if (eng::valueForKey(fields, name).isNull()) return broken(std::string("missing \"") + name + "\"");
+
+    std::string why;
+    std::vector<std::pair<int, int>> show, targets;
+    if (!Level::parsePairs(eng::valueForKey(fields, "show").asString(), kMaxShowPairs, show, why))
+        return broken("\"show\": " + why);
+    if (!Level::parsePairs(eng::valueForKey(fields, "targets").asString(), kMaxTargetPairs, targets, why))
+        return broken("\"targets\": " + why);
+
+    int weights = 0;
+    bool anyPositive = false;
+    for (const auto& [type, weight] : show) {
+        if (weight > 0) {
+            weights += weight;
+            anyPositive = true;
+        }
+    }
+    if (!anyPositive) return broken("\"show\" has no positive weight");
+    if (weights > kSpawnPoolSize) return broken("\"show\" weights add up to " + std::to_string(weights) + " (over 100)");
+    if (targets.empty() || targets.size() > size_t(kMaxTargets))
+        return broken("needs 1 to 4 targets, has " + std::to_string(targets.size()));
+
+    std::vector<_Show> showRecords;
+    for (const auto& [type, weight] : show) showRecords.push_back({Level::TranslateType(type), weight});
+    std::vector<_Target> targetRecords;
+    for (const auto& [type, count] : targets) targetRecords.push_back({Level::TranslateType(type), count});
+    const int move = Level::leadingInteger(eng::valueForKey(fields, "move").asString());
+    const eng::Vec2 pos = eng::PointFromString(eng::valueForKey(fields, "pos").asString());
+    return new Level(pos, move, int(showRecords.size()), showRecords.data(), int(targetRecords.size()),
+                     targetRecords.data());
+}
+
+}  // namespace
+
+Level::Level(eng::Vec2 pos_, int move_, int show_num_, const _Show* show_, int target_num_, const _Target* targets_)
+    : pos(pos_), move(move_), show_num(show_num_), target_num(target_num_) {
+    if (show_ && show_num_ > 0) m_showStore.assign(show_, show_ + show_num_);
+    if (targets_ && target_num_ > 0) m_targetStore.assign(targets_, targets_ + target_num_);
+    show_num = int(m_showStore.size());
+    target_num = int(m_targetStore.size());
+    show = m_showStore.empty() ? nullptr : m_showStore.data();
+    targets = m_targetStore.empty() ? nullptr : m_targetStore.data();
+    m_playable = show_num > 0 && target_num > 0;
+}
+
+const std::array<Level*, Level::kLevelCount>& Level::getLevels() {
+    if (g_loaded) return g_table;
+    g_loaded = true;
+    eng::Value root;
+    std::string error;
+    const bool ok = eng::PlistReader::readFile(kFileName, root, &error) && root.getType() == eng::Value::Type::MAP;
+    if (!ok) report("(file)", error.empty() ? "not a dictionary" : error);
+    static const eng::ValueMap kEmpty;
+    const eng::ValueMap& map = ok ? root.asValueMap() : kEmpty;
+    for (int i = 0; i < kLevelCount; ++i) g_table[size_t(i)] = readRecord(map, i);
+    return g_table;
+}
+
+const std::vector<std::string>& Level::loadErrors() {
+    getLevels();
+    return g_errors;
+}
+
+void Level::reset() {
+    for (Level*& level : g_table) {
+        delete level;
+        level = nullptr;
+    }
+    g_errors.clear();
+    g_loaded = false;
+}
+
+int Level::leadingInteger(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+        value = std::min<long long>(value * 10 + (text[i] - '0'), INT_MAX);
+    return int(negative ? -value : value);
+}
+
+bool Level::parsePairs(const std::string& text, size_t maxPairs, std::vector<std::pair<int, int>>& out,
+                       std::string& why) {
+    out.clear();
+    if (text.size() >= kMaxListChars) {
+        why = "longer than " + std::to_string(kMaxListChars - 1) + " characters";
+        return false;
+    }
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t comma = text.find(',', start);
+        if (comma == std::string::npos) comma = text.size();
+        const std::string piece = text.substr(start, comma - start);
+        start = comma + 1;
+        if (piece.empty()) continue;  // ",," gives no entry
+        if (piece.size() >= kMaxPairChars) {
+            why = "pair \"" + piece + "\" is too long";
+            return false;
+        }
+        const size_t colon = piece.find(':');
+        if (colon == std::string::npos) {
+            why = "pair \"" + piece + "\" has no ':'";
+            return false;
+        }
+        if (out.size() == maxPairs) {
+            why = "more than " + std::to_string(maxPairs) + " pairs";
+            return false;
+        }
+        out.emplace_back(leadingInteger(piece.substr(0, colon)), leadingInteger(piece.substr(colon + 1)));
+    }
+    return true;
+}
+
+int Level::GetTargetSum() const {
+    int sum = 0;
+    for (int i = 0; i < target_num; ++i) sum += targets[i].count;
+    return sum;
+}
+
+bool selectLevelForPlay(int level, bool readStars) {
+    if (level < 1 || level > Level::kLevelCount) {
+        eng::log("level %d does not exist", level);
+        return false;
+    }
+    Level* record = Level::getLevels()[size_t(level - 1)];
+    if (!record || !record->isPlayable()) {
+        eng::log("level %d cannot be played: its record in %s is broken", level, Level::kFileName);
+        return false;
+    }
+    TopGame::m_level = level;
+    if (readStars)
+        TopGame::m_star = VellumFileUtils::getIntegerDataFromSD(("SD_LEVEL_SCORE_1_" + std::to_string(level)).c_str(), 0);
+    TopGame::m_show_num = record->show_num;
+    TopGame::m_show = record->show;
+    TopGame::m_target_num = record->target_num;
+    TopGame::m_targets = record->targets;
+    TopGame::m_scores.assign(size_t(record->target_num), 0);
+    TopGame::m_moves = record->move;
+    return true;
+}

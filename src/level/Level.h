@@ -1,0 +1,69 @@
+// The level table: 150 records read once from "levels.plist" and kept for the
+// life of the process. Level N is entry N-1, stored under the key "level<N-1>".
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/Types.h"
+
+namespace eng {
+class Node;
+}
+
+struct _Show {
+    int type = 0;
+    int weight = 0;
+};
+
+struct _Target {
+    int type = 0;
+    int count = 0;
+};
+
+class Level {
+public:
+    static constexpr int kLevelCount = 150;
+    static constexpr const char* kFileName = "levels.plist";
+
+    Level(eng::Vec2 pos, int move, int show_num, const _Show* show, int target_num, const _Target* targets);
+
+    // The table; the first call reads the file. A record that could not be read
+    // is still present (so indexing never fails) but is not playable.
+    static const std::array<Level*, kLevelCount>& getLevels();
+    // Problems found while reading, one line each ("levels.plist: level7: ...").
+    static const std::vector<std::string>& loadErrors();
+    // Forgets the table so the next call reads the file again (tests, tools).
+    static void reset();
+
+    // Codes read from the file map to themselves.
+    static int TranslateType(int code) { return code; }
+    // The leading integer of a text: optional blanks, an optional sign, digits.
+    static int leadingInteger(const std::string& text);
+    // "code:value" pairs separated by commas; empty pieces are skipped.
+    // Answers false (with a reason) for a pair without ":" or over the limits.
+    static bool parsePairs(const std::string& text, size_t maxPairs, std::vector<std::pair<int, int>>& out,
+                           std::string& why);
+
+    int GetTargetSum() const;
+    bool isPlayable() const { return m_playable; }
+
+    eng::Vec2 pos;
+    eng::Node* node = nullptr;
+    int move = 0;
+    int show_num = 0;
+    _Show* show = nullptr;
+    int target_num = 0;
+    _Target* targets = nullptr;
+
+private:
+    std::vector<_Show> m_showStore;
+    std::vector<_Target> m_targetStore;
+    bool m_playable = true;
+};
+
+// The steps every entry point runs before opening a level: the level state of
+// TopGame set from the record (stars read from the store when asked). Answers
+// false, changing nothing, for a level outside 1..150 or a broken record.
+bool selectLevelForPlay(int level, bool readStars = true);

@@ -1,0 +1,4 @@
+list(APPEND GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Level.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TopGame.cpp
+)

@@ -1,0 +1,121 @@
+#include "BoardTest.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "board/CandyBox.h"
+#include "board/KernelGame.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Scene.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "level/TopGame.h"
+
+namespace {
+
+std::vector<std::string> tokens(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string t; in >> t;) out.push_back(t);
+    return out;
+}
+
+// Every frame the board asks for, drawn with one placeholder picture.
+void registerPlaceholderFrames() {
+    eng::Texture2D* texture = eng::TextureCache::getInstance().addImage("piece.png");
+    if (!texture) return;
+    auto& cache = eng::SpriteFrameCache::getInstance();
+    auto add = [&](const std::string& name) { cache.addSpriteFrame(eng::SpriteFrame::createWithTexture(texture), name); };
+    for (int code = 0; code < 100; ++code) {
+        add("Candy" + std::to_string(code) + ".png");
+        add("Obstacle" + std::to_string(code) + ".png");
+    }
+    for (const char* name : {"null.png", "guojiang.png", "line_1.png", "line_11.png", "line_2.png", "line_3.png",
+                             "line_2_1.png", "line_2_2.png", "bee_1_status_2.png", "bee_1_status_3.png"})
+        add(name);
+    for (int i = 1; i <= 6; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "select_item_%02d.png", i);
+        add(name);
+    }
+    for (int stage = 1; stage <= 2; ++stage)
+        for (int i = 1; i <= 4; ++i) add("cake" + std::to_string(stage) + "_eff0" + std::to_string(i) + ".png");
+}
+
+}  // namespace
+
+void BoardTest::SetUp() {
+    GameTest::SetUp();
+    eng::FileUtils::getInstance().addSearchPath(tempDir(), true);
+    eng::FileUtils::getInstance().addSearchPath(std::string(OSR_FIXTURES_DIR) + "/board", true);
+    registerPlaceholderFrames();
+}
+
+std::string BoardTest::writeMap(const std::vector<std::string>& rows, int level) {
+    const int height = int(rows.size());
+    const int width = height ? int(tokens(rows[0]).size()) : 0;
+    const int mapH = height * 78;
+    std::ostringstream xml;
+    xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" << width
+        << "\" height=\"" << height << "\" tilewidth=\"78\" tileheight=\"78\">\n"
+        << " <tileset firstgid=\"1\" name=\"cells\" tilewidth=\"78\" tileheight=\"78\" tilecount=\"1\" columns=\"1\">\n"
+        << "  <image source=\"board_tile.png\" width=\"78\" height=\"78\"/>\n </tileset>\n"
+        << " <objectgroup name=\"object\">\n";
+    int id = 1;
+    for (int line = 0; line < height; ++line) {
+        const int row = height - 1 - line;
+        const auto cells = tokens(rows[size_t(line)]);
+        for (int col = 0; col < int(cells.size()); ++col) {
+            std::string cell = cells[size_t(col)];
+            if (cell == ".") continue;
+            if (cell == "#") cell = "6";
+            if (cell == "X") cell = "7";
+            std::istringstream parts(cell);
+            for (std::string code; std::getline(parts, code, '+');) {
+                // Tile objects: Tiled stores their bottom edge as y (y down).
+                xml << "  <object id=\"" << id++ << "\" name=\"" << code << "\" gid=\"1\" x=\"" << col * 78
+                    << "\" y=\"" << mapH - row * 78 << "\" width=\"78\" height=\"78\"/>\n";
+            }
+        }
+    }
+    xml << " </objectgroup>\n</map>\n";
+    const std::string path = tempDir() + "/level" + std::to_string(level) + ".tmx";
+    std::ofstream(path) << xml.str();
+    return path;
+}
+
+KernelGame* BoardTest::buildBoard(const std::vector<std::string>& rows, std::vector<_Show> show, int level) {
+    writeMap(rows, level);
+    m_show = show.empty() ? std::vector<_Show>{{11, 20}, {21, 20}, {31, 20}, {41, 20}, {51, 20}} : std::move(show);
+    TopGame::m_level = level;
+    TopGame::m_show = m_show.data();
+    TopGame::m_show_num = int(m_show.size());
+    eng::Scene* scene = eng::Scene::create();
+    auto* board = new KernelGame();
+    KernelGame::myKernelGame = board;
+    if (!board->init()) {
+        delete board;
+        return nullptr;
+    }
+    board->autorelease();
+    scene->addChild(board);
+    runScene(scene);
+    return board;
+}
+
+std::vector<std::string> BoardTest::candyGrid() {
+    std::vector<std::string> out;
+    for (int row = KernelGame::Row_InMap - 1; row >= 0; --row) {
+        std::string line;
+        for (int col = 0; col < KernelGame::Col_InMap; ++col) {
+            if (col) line += ' ';
+            const CandyBox* piece = KernelGame::CandyBox_Arr[row][col];
+            line += piece ? std::to_string(piece->m_type) : ".";
+        }
+        out.push_back(line);
+    }
+    return out;
+}

@@ -1,0 +1,30 @@
+// Boards for tests, written as small ASCII grids (top row first). Each cell is
+// one token: a map code ("11", "63", "-1"), codes joined with '+' for several
+// layers ("11+63": a red candy under ice), "." for a cell the board fills at
+// random, "#" a gap (6) and "X" a void (7). The grid becomes a tile map with
+// tile objects in the test's folder, so the board loads it like a shipped level.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "GameTest.h"
+#include "level/Level.h"
+
+class KernelGame;
+
+class BoardTest : public GameTest {
+protected:
+    void SetUp() override;
+
+    // Writes the map for level `level` (default 900) and builds the board in a
+    // running scene. The spawn list defaults to the five plain colours.
+    KernelGame* buildBoard(const std::vector<std::string>& rows, std::vector<_Show> show = {},
+                           int level = 900);
+    // The movable layer as the same kind of grid ("." for empty), top row first.
+    static std::vector<std::string> candyGrid();
+    // Writes "level<level>.tmx" for the grid into the test's folder.
+    std::string writeMap(const std::vector<std::string>& rows, int level);
+
+    std::vector<_Show> m_show;
+};
