@@ -3,13 +3,13 @@
 // CSV, or base64 (uncompressed, zlib or gzip).
 //
 // Object positions are converted to y-up map space with the origin at the
-// map's lower-left corner (mapHeightInPixels = height * tileheight):
-//   - plain objects (rectangles, points, ellipses, polygons): Tiled's file y is
-//     the top edge, so  y = mapHeightInPixels - fileY - objectHeight, i.e. the
-//     object's lower-left corner;
-//   - tile objects (objects with a "gid"): Tiled's file y is already the bottom
-//     edge, so  y = mapHeightInPixels - fileY; a tile object snapped to the
-//     grid lands exactly on its cell's lower-left corner.
+// map's lower-left corner (mapHeightInPixels = height * tileheight), by one
+// rule for every kind of object:
+//     y = mapHeightInPixels - fileY - objectHeight
+// For plain objects (file y = top edge) that is their lower-left corner. Tile
+// objects (with a "gid") store their bottom edge as file y, so a tile object
+// snapped to the grid reports y one cell below its own cell; the level maps'
+// row formula (y / tile height + 1) relies on exactly this.
 // x is taken as it is. Polygon/polyline points are relative to the object's
 // file position, with y flipped to point up.
 //

@@ -442,8 +442,12 @@ private:
                 height = tileset->tileHeight;
             }
         }
-        // Tile objects are anchored at their bottom edge in the file, the rest at their top edge.
-        const double flippedY = gid != 0 ? m_mapPixelHeight - y : m_mapPixelHeight - y - height;
+        // One rule for every object: map height - file y - object height. For
+        // a tile object snapped to the grid (file y = its bottom edge) that is
+        // one cell below the cell it covers, which is what the board's
+        // "y / 78 + 1" row formula expects, so each piece lands on the cell
+        // the designer sees it on in the editor.
+        const double flippedY = m_mapPixelHeight - y - height;
 
         entry["id"] = Value(id);
         entry["name"] = Value(node.attribute("name").as_string());
