@@ -81,9 +81,12 @@ TEST_F(BoardModel, QueuedStepsPlayAtOneCellPerStep) {
     piece->m_moveSteps = {{-1, 0}, {-1, 0}, {0, 1}};
     EXPECT_FLOAT_EQ(piece->move([&] { done = true; }), 0.49f);
     EXPECT_TRUE(piece->m_moveSteps.empty());
-    step(0.24f);
+    step(0.25f);  // the three 0.08 s steps end at 0.24 s
     EXPECT_EQ(piece->getPosition(), start + eng::Vec2(78, -156));
     EXPECT_FALSE(done);
+    int extra = 0;
+    for (; !done && extra < 60; ++extra) frames(1);
+    EXPECT_EQ(extra, 0) << "frames late " << piece->getNumberOfRunningActions() << " scale " << piece->getScaleX() << " parent " << (piece->getParent() != nullptr) << " running " << piece->isRunning();
     step(0.4f);
     EXPECT_TRUE(done);
     EXPECT_FLOAT_EQ(piece->getScaleX(), 1.f);

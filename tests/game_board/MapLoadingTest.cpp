@@ -4,6 +4,8 @@
 
 #include "BoardTest.h"
 #include "board/CandyBox.h"
+#include "board/GameRandom.h"
+#include "level/TopGame.h"
 #include "board/KernelGame.h"
 #include "board/ObstacleBox.h"
 #include "board/RugBox.h"
@@ -77,7 +79,8 @@ TEST_F(MapLoading, TheRandomFillNeverLeavesARun) {
     // Three colours make runs likely, so the redraws are exercised.
     const std::vector<_Show> three{{11, 30}, {21, 30}, {31, 30}};
     for (long seed = 1; seed <= 10; ++seed) {
-        for (const auto* grid : {&nine, &twenty}) {
+        const std::vector<std::string>* grids[] = {&nine, &twenty};
+        for (const auto* grid : grids) {
             KernelGame::resetBoardState();
             GameRandom::setFixedSeed(seed);
             KernelGame* board = buildBoard(*grid, three);

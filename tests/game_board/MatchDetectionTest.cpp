@@ -17,6 +17,9 @@ class MatchDetection : public BoardTest {
 protected:
     void SetUp() override {
         BoardTest::SetUp();
+        watchShapes();
+    }
+    void watchShapes() {
         KernelGame::shapeObserver = [this](int row, int col, const CellList& cells, int shape) {
             handed.push_back({{row, col}, cells, shape});
         };
@@ -63,6 +66,7 @@ TEST_F(MatchDetection, ShapesAndTheCellsHandedOver) {
     };
     for (const auto& c : cases) {
         KernelGame::resetBoardState();
+        watchShapes();
         handed.clear();
         KernelGame* board = buildBoard(c.grid);
         ASSERT_NE(board, nullptr) << c.what;
