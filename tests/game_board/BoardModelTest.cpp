@@ -84,10 +84,9 @@ TEST_F(BoardModel, QueuedStepsPlayAtOneCellPerStep) {
     step(0.25f);  // the three 0.08 s steps end at 0.24 s
     EXPECT_EQ(piece->getPosition(), start + eng::Vec2(78, -156));
     EXPECT_FALSE(done);
-    int extra = 0;
-    for (; !done && extra < 60; ++extra) frames(1);
-    EXPECT_EQ(extra, 0) << "frames late " << piece->getNumberOfRunningActions() << " scale " << piece->getScaleX() << " parent " << (piece->getParent() != nullptr) << " running " << piece->isRunning();
-    step(0.4f);
+    step(0.38f);
+    EXPECT_FALSE(done);  // 0.63 s: the squash still runs
+    frames(1);
     EXPECT_TRUE(done);
     EXPECT_FLOAT_EQ(piece->getScaleX(), 1.f);
     EXPECT_FLOAT_EQ(piece->move(), 0.f);

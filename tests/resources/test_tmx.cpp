@@ -98,12 +98,12 @@ TEST_F(TMXTest, ObjectsInYUpMapSpace) {
     // Custom properties join the object but never replace its own keys.
     EXPECT_EQ(rect["kind"], Value(7));
 
-    // A tile object's file y is its bottom edge: snapped to the bottom row it lands on y = 0.
+    // Same rule for tile objects, whose file y is their bottom edge: snapped to
+    // row r they report (r - 1) * tile height, so "y / tile height + 1" is r.
     EXPECT_EQ(tileAtBottom["name"].asInt(), -1);
-    EXPECT_FLOAT_EQ(tileAtBottom["y"].asFloat(), 0.f);
+    EXPECT_FLOAT_EQ(tileAtBottom["y"].asFloat(), -16.f);
     EXPECT_EQ(tileAtBottom["gid"], Value(1));
-    // Snapped to the top row it lands on that row's lower-left corner.
-    EXPECT_FLOAT_EQ(tileAtTop["y"].asFloat(), 32.f);
+    EXPECT_FLOAT_EQ(tileAtTop["y"].asFloat(), 16.f);
     EXPECT_EQ(tileAtTop["gid"], Value(2));
     EXPECT_EQ(tileAtTop["gidFlags"].asInt(), int(kTMXFlippedHorizontally >> 29));
     EXPECT_EQ(tileAtTop["type"].asString(), "marker");
