@@ -124,43 +124,33 @@ void KernelGame::initMap(int /*unused*/) {
                          col);
                 continue;
             }
+            // Puts a new piece into its layer's slot, on the cell, at the layer's z.
+            auto place = [&](auto*& slot, auto* piece, int z) {
+                if (!piece) return;
+                slot = piece;
+                piece->setPosition(getPoint(row, col));
+                addChild(piece, z);
+            };
             switch (code::layerOfMapCode(mapCode)) {
-                case code::MapLayer::Jam: {
-                    if (RugBox* old = RugBox_Arr[row][col]) old->removeFromParent();
-                    RugBox* rug = RugBox::create(row, col);
-                    if (!rug) break;
-                    RugBox_Arr[row][col] = rug;
-                    rug->setPosition(getPoint(row, col));
-                    addChild(rug, 2);
+                case code::MapLayer::Jam:
+                    // A second jam object for a cell replaces the first.
+                    if (RugBox* old = RugBox_Arr[row][col]) {
+                        RugBox_Arr[row][col] = nullptr;
+                        old->removeFromParent();
+                    }
+                    place(RugBox_Arr[row][col], RugBox::create(row, col), 2);
                     break;
-                }
-                case code::MapLayer::Piece: {
-                    if (CandyBox_Arr[row][col]) break;
-                    CandyBox* piece = CandyBox::create(mapCode, row, col);
-                    if (!piece) break;
-                    CandyBox_Arr[row][col] = piece;
-                    piece->setPosition(getPoint(row, col));
-                    addChild(piece, 3);
+                case code::MapLayer::Piece:
+                    if (!CandyBox_Arr[row][col]) place(CandyBox_Arr[row][col], CandyBox::create(mapCode, row, col), 3);
                     break;
-                }
-                case code::MapLayer::Obstacle: {
-                    if (ObstacleBox_Arr[row][col]) break;
-                    ObstacleBox* obstacle = ObstacleBox::create(mapCode, row, col);
-                    if (!obstacle) break;
-                    ObstacleBox_Arr[row][col] = obstacle;
-                    obstacle->setPosition(getPoint(row, col));
-                    addChild(obstacle, 4);
+                case code::MapLayer::Obstacle:
+                    if (!ObstacleBox_Arr[row][col])
+                        place(ObstacleBox_Arr[row][col], ObstacleBox::create(mapCode, row, col), 4);
                     break;
-                }
-                case code::MapLayer::Syrup: {
-                    if (TangjiangBox_Arr[row][col]) break;
-                    ObstacleBox* syrup = ObstacleBox::create(mapCode, row, col);
-                    if (!syrup) break;
-                    TangjiangBox_Arr[row][col] = syrup;
-                    syrup->setPosition(getPoint(row, col));
-                    addChild(syrup, 1);
+                case code::MapLayer::Syrup:
+                    if (!TangjiangBox_Arr[row][col])
+                        place(TangjiangBox_Arr[row][col], ObstacleBox::create(mapCode, row, col), 1);
                     break;
-                }
                 case code::MapLayer::Ignored:
                     break;
                 case code::MapLayer::Tutorial: {
