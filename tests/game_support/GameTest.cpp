@@ -1,5 +1,10 @@
 #include "GameTest.h"
 
+#include "economy/ConfigSystem.h"
+#include "economy/DailyRewordSystem.h"
+#include "economy/LifeSystem.h"
+#include "economy/PropSystem.h"
+#include "economy/VirtualCoinSystem.h"
 #include "engine/UserDefault.h"
 #include "storage/GameClock.h"
 #include "storage/MessageControl.h"
@@ -13,6 +18,12 @@
 #include "level/TopGame.h"
 
 void resetGameSingletons() {
+    // Lives first: they stop their tick on the scheduler.
+    purchase::LifeSystem::destroyInstance();
+    purchase::PropSystem::destroyInstance();
+    purchase::VirtualCoinSystem::reset();
+    purchase::DailyRewordSystem::reset();
+    purchase::ConfigSystem::destroyInstance();
     MessageControl::destroyInstance();
     PropSystemZOP::destroyInstance();
     UserInfo::reset();

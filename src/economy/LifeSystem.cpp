@@ -1,0 +1,193 @@
+#include "economy/LifeSystem.h"
+
+#include <algorithm>
+
+#include "economy/Date.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Scheduler.h"
+#include "storage/PurchaseVellumFileUtils.h"
+
+namespace purchase {
+namespace {
+
+enum StoreIndex { kCurLives, kMaxLives, kIsUnlimited, kCounterOneLife, kCounterUnlimited, kCurUnlimited, kKeyCount };
+
+const char* const kKeys[kKeyCount] = {
+    "PURCHASE_SD_KEY_CURLIVES",
+    "PURCHASE_SD_KEY_MAX_LIVES",
+    "PURCHASE_SD_KEY_IS_UNLIMITED_TIME",
+    "PURCHASE_SD_KEY_COUNTER_FOR_ONE_LIFE",
+    "PURCHASE_SD_KEY_COUNTER_FOR_UNLIMITED_TIME",
+    "PURCHASE_SD_KEY_CUR_UNLIMITED_TIME",
+};
+
+const char* const kTickKey = "purchase.LifeSystem.tick";
+
+int load(StoreIndex index, int fallback) { return VellumFileUtils::getIntegerDataFromSD(kKeys[index], fallback); }
+void save(StoreIndex index, int value) { VellumFileUtils::saveIntegerDataToSD(kKeys[index], value); }
+
+eng::Scheduler* scheduler() { return eng::Director::getInstance()->getScheduler(); }
+
+}  // namespace
+
+int LifeSystem::_defaultMaxLives = 0;
+int LifeSystem::_defaultOneLifeTime = 0;
+int LifeSystem::_counterForOneLives = 0;
+int LifeSystem::_isInUnlimitedMode = 0;
+int LifeSystem::_curUnlimitedTime = 0;
+int LifeSystem::_counterForUnlimitedTime = 0;
+LifeSystem* LifeSystem::_instance = nullptr;
+
+LifeSystem::LifeSystem() {
+    // Not a node: the tick must survive every scene change.
+    scheduler()->schedule([this](float dt) { update(dt); }, this, 1.0f, eng::Scheduler::REPEAT_FOREVER, 0.0f, false,
+                          kTickKey);
+}
+
+LifeSystem::~LifeSystem() { scheduler()->unscheduleAllForTarget(this); }
+
+LifeSystem* LifeSystem::creatLifeSystem(int maxLives, int oneLifeTime) {
+    if (_instance) return _instance;
+    _instance = new LifeSystem();
+    _defaultMaxLives = maxLives;
+    _defaultOneLifeTime = oneLifeTime;
+    if (oneLifeTime <= 0) eng::log("LifeSystem: no time per life configured (%d s); lives do not refill", oneLifeTime);
+    _instance->loadLifeSystemRelatives();
+    return _instance;
+}
+
+void LifeSystem::stopLifeSystem() {
+    if (!_instance) return;
+    _instance->storeLifeSystemRelatives();
+    delete _instance;
+    _instance = nullptr;
+}
+
+void LifeSystem::destroyInstance() {
+    delete _instance;
+    _instance = nullptr;
+    _defaultMaxLives = _defaultOneLifeTime = _counterForOneLives = 0;
+    _isInUnlimitedMode = _curUnlimitedTime = _counterForUnlimitedTime = 0;
+}
+
+const char* LifeSystem::getSdKeyByIndex(int index) {
+    return index >= 0 && index < kKeyCount ? kKeys[index] : nullptr;
+}
+
+int LifeSystem::getCurLives() const { return load(kCurLives, _defaultMaxLives); }
+
+int LifeSystem::getCurMaxLivesSpace() const { return load(kMaxLives, _defaultMaxLives); }
+
+void LifeSystem::addLives(int n) {
+    const long long lives = (long long)getCurLives() + n;
+    save(kCurLives, int(std::clamp<long long>(lives, 0, std::max(0, getCurMaxLivesSpace()))));
+}
+
+bool LifeSystem::costOneLife() {
+    if (isInUnlimitedMode()) return true;
+    if (getCurLives() <= 0) return false;
+    addLives(-1);
+    return true;
+}
+
+void LifeSystem::addUpMaxLiveSpace(int n) {
+    if (getCurMaxLivesSpace() < n) save(kMaxLives, n);
+}
+
+void LifeSystem::startUnlimitedLivesMode(int seconds) {
+    if (seconds <= 0) return;
+    _isInUnlimitedMode = 1;
+    save(kIsUnlimited, 1);
+    // Stored with the rest so a process killed before the next save point does
+    // not resume an earlier period's progress.
+    _counterForUnlimitedTime = 0;
+    save(kCounterUnlimited, 0);
+    _curUnlimitedTime = seconds;
+    save(kCurUnlimited, seconds);
+}
+
+void LifeSystem::getCurDisplayTime(int& minutes, int& seconds) const {
+    int remaining = 0;
+    if (isInUnlimitedMode())
+        remaining = _curUnlimitedTime - _counterForUnlimitedTime;
+    else if (getCurLives() != getCurMaxLivesSpace())
+        remaining = _defaultOneLifeTime - _counterForOneLives;
+    minutes = remaining / 60;
+    seconds = remaining % 60;
+}
+
+void LifeSystem::endUnlimitedPeriod() {
+    _isInUnlimitedMode = 0;
+    save(kIsUnlimited, 0);
+}
+
+void LifeSystem::update(float /*dt*/) {
+    if (isInUnlimitedMode()) {
+        if (++_counterForUnlimitedTime >= _curUnlimitedTime) {
+            endUnlimitedPeriod();
+            save(kCurLives, getCurMaxLivesSpace());
+        }
+        return;
+    }
+    if (getCurLives() >= getCurMaxLivesSpace()) {
+        _counterForOneLives = 0;
+        return;
+    }
+    if (_defaultOneLifeTime <= 0) return;
+    if (++_counterForOneLives >= _defaultOneLifeTime) {
+        _counterForOneLives = 0;
+        addLives(1);
+    }
+}
+
+void LifeSystem::storeLifeSystemRelatives() {
+    save(kCounterOneLife, _counterForOneLives);
+    save(kCounterUnlimited, _counterForUnlimitedTime);
+    save(kIsUnlimited, _isInUnlimitedMode);
+    save(kCurUnlimited, _curUnlimitedTime);
+}
+
+void LifeSystem::loadLifeSystemRelatives() {
+    _counterForOneLives = load(kCounterOneLife, 0);
+    _counterForUnlimitedTime = load(kCounterUnlimited, 0);
+    _isInUnlimitedMode = load(kIsUnlimited, 0);
+    _curUnlimitedTime = load(kCurUnlimited, 0);
+
+    const Date now = Date::get_date_now();
+    const Date last = Date::get_last_login_date();
+
+    // A later month or year: a fresh start, however long it really was.
+    if (last.year < now.year || last.month < now.month) {
+        if (isInUnlimitedMode()) {
+            _counterForUnlimitedTime = 0;
+        } else {
+            save(kCurLives, getCurMaxLivesSpace());
+            _counterForOneLives = 0;
+        }
+        return;
+    }
+
+    if (last.day >= now.day && last.hour >= now.hour && last.minute >= now.minute && last.second >= now.second) {
+        Date::storeCurrentDate();
+        return;
+    }
+
+    // Negative when the clock was set back: lives are taken (never below 0)
+    // and the counter keeps the negative rest, so the next life takes longer.
+    const int elapsed = (now.day - last.day) * 86400 + (now.hour - last.hour) * 3600 +
+                        (now.minute - last.minute) * 60 + (now.second - last.second);
+
+    if (isInUnlimitedMode()) {
+        _counterForUnlimitedTime += elapsed;
+        if (_counterForUnlimitedTime >= _curUnlimitedTime) endUnlimitedPeriod();
+        return;
+    }
+
+    if (_defaultOneLifeTime <= 0) return;
+    const int counted = elapsed + _counterForOneLives;
+    addLives(counted / _defaultOneLifeTime);
+    _counterForOneLives = getCurLives() < getCurMaxLivesSpace() ? counted % _defaultOneLifeTime : 0;
+}
+
+}  // namespace purchase
