@@ -1,9 +1,9 @@
 #include "storage/BaseData.h"
 
+#include "engine/Base64.h"
+
 namespace purchase {
 namespace {
-
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 int sextet(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -17,31 +17,7 @@ int sextet(char c) {
 }  // namespace
 
 std::string BaseData::saveData(const char* data, unsigned len) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-    std::string out;
-    out.reserve((len + 2) / 3 * 4);
-    unsigned i = 0;
-    for (; i + 3 <= len; i += 3) {
-        const unsigned v = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-        out += kAlphabet[(v >> 18) & 63];
-        out += kAlphabet[(v >> 12) & 63];
-        out += kAlphabet[(v >> 6) & 63];
-        out += kAlphabet[v & 63];
-    }
-    const unsigned rest = len - i;
-    if (rest == 1) {
-        const unsigned v = bytes[i] << 16;
-        out += kAlphabet[(v >> 18) & 63];
-        out += kAlphabet[(v >> 12) & 63];
-        out += "==";
-    } else if (rest == 2) {
-        const unsigned v = (bytes[i] << 16) | (bytes[i + 1] << 8);
-        out += kAlphabet[(v >> 18) & 63];
-        out += kAlphabet[(v >> 12) & 63];
-        out += kAlphabet[(v >> 6) & 63];
-        out += '=';
-    }
-    return out;
+    return eng::base64Encode(reinterpret_cast<const uint8_t*>(data), len);
 }
 
 std::string BaseData::parseData(const std::string& text) {

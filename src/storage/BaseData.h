@@ -10,7 +10,7 @@ public:
     // Every 3 bytes give 4 characters; a final 1 or 2 bytes give 2 or 3
     // characters followed by "==" or "=".
     static std::string saveData(const char* data, unsigned len);
-    // Lenient: stops at the first "=" or at the first character outside the
+    // Decoding is our own: it must stay lenient for stored files. Stops at the first "=" or at the first character outside the
     // alphabet; a final group of 2 or 3 characters gives 1 or 2 bytes.
     static std::string parseData(const std::string& text);
 };
