@@ -7,3 +7,5 @@ cd "$(dirname "$0")"
 /usr/bin/python3 make_fonts.py
 /usr/bin/python3 make_character.py
 ./make_sounds.sh
+# The levels last: their editor tile set shows the pieces drawn above.
+/usr/bin/python3 ../levels/build_levels.py

@@ -16,6 +16,7 @@ import cairo
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import economy  # noqa: E402
 import manifest  # noqa: E402
+import mappath  # noqa: E402
 from artlib import (INK, PALETTE, dark, ease_out, glossy, heart_path, light, mix, new, rgba, rng,  # noqa: E402
                     rrect, soft_circle, sparkle, star_path, text, vgrad)
 
@@ -1504,16 +1505,11 @@ def draw_map_page(ctx, w, h, page):
         ctx.fill()
         ctx.restore()
     # A winding candy path through the page: joins the pages above and below at x = 400.
-    ctx.move_to(w / 2, h)
-    pts = [(w / 2, h)]
-    for k in range(1, 5):
-        y = h - k * h / 4
-        x = w / 2 + (w * 0.28 if (k + page) % 2 else -w * 0.28) if k < 4 else w / 2
-        pts.append((x, y))
     ctx.new_path()
-    ctx.move_to(*pts[0])
-    for a, b in zip(pts, pts[1:]):
-        ctx.curve_to(a[0], a[1] - h / 8, b[0], b[1] + h / 8, b[0], b[1])
+    segs = mappath.page_segments(page, w, h)
+    ctx.move_to(*segs[0][0])
+    for seg in segs:
+        ctx.curve_to(*seg[1], *seg[2], *seg[3])
     path = ctx.copy_path()
     rgba(ctx, (0.75, 0.5, 0.35))
     ctx.set_line_width(70)

@@ -392,7 +392,9 @@ SOUND_NAMES = ["btn_click.mp3", "swap_ok.mp3", "Game_bg.mp3", "bgm.mp3", "boom.m
                "span.mp3", "getward.mp3"] + ["fall_sound%d.mp3" % i for i in range(1, FALL_SOUNDS + 1)]
 
 DATA_FILES = [("purchaseConf", "default.plist"), ("purchaseConf", "default.png"),
-              ("game", "sweetchefgirl0.plist"), ("game", "sweetchefgirl0.png"), ("game", "sweetchefgirl.skel")]
+              ("game", "sweetchefgirl0.plist"), ("game", "sweetchefgirl0.png"), ("game", "sweetchefgirl.skel"),
+              ("data", "levels.plist"), ("map", "level_tiles.png"), ("map", "level_pieces.png")] + \
+    [("map", "level%d.tmx" % n) for n in range(1, 151)]
 
 
 def sheet_of(name):

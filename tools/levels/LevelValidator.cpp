@@ -1,0 +1,292 @@
+#include "LevelValidator.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "engine/FileUtils.h"
+#include "engine/PlistReader.h"
+#include "engine/TMXReader.h"
+
+namespace levelcheck {
+namespace {
+
+constexpr int kCell = 78;
+// The loader's fixed buffers and the display's four target slots.
+constexpr size_t kMaxListChars = 99;
+constexpr size_t kMaxPairChars = 19;
+constexpr size_t kMaxShowPairs = 20;
+constexpr size_t kMaxTargets = 4;
+constexpr int kMaxSide = 10;  // cells that fit the 800-unit design width
+const std::set<int> kTipLevels = {1, 2, 3, 6, 8, 11, 12, 13, 14, 15, 20, 30};
+// Tip steps that highlight cells and show the finger need a swipe there.
+const std::map<int, std::set<int>> kTipSwipes = {{1, {3, 2}}, {3, {2}}, {6, {3, 1}}, {20, {2}}, {30, {2}}};
+// Targets a tutorial level must carry for its tips and boosters to make sense.
+const std::map<int, std::set<int>> kTipTargets = {{2, {11, 51}}, {6, {66}}, {11, {3}}, {14, {66}}, {15, {3}},
+                                                  {20, {-1}}, {30, {9}}};
+
+std::string prefix(int level) { return "level " + std::to_string(level) + ": "; }
+
+bool isPlainCandy(int code) { return code >= 11 && code <= 51 && code % 10 == 1; }
+bool isCandyCode(int code) {  // a movable piece the map or the spawn may create
+    return code == 1 || code == 2 || code == 3 || code == 9 ||
+           (code >= 11 && code <= 53 && code % 10 >= 1 && code % 10 <= 3);
+}
+bool isObstacleCode(int code) {
+    if (code == 6 || code == 7 || (code >= 61 && code <= 69) || code == 71 || code == 72) return true;
+    return code >= 14 && code <= 59 && code % 10 >= 4;  // candy machines
+}
+bool isTargetCode(int code) {
+    return code == -1 || code == 1 || code == 2 || code == 3 || code == 9 || isPlainCandy(code) || code == 61 ||
+           code == 62 || code == 63 || code == 66;
+}
+// Pieces under which a candy sits (so two layers in one cell are fine).
+bool coversCandy(int code) { return code == 63 || code == 64 || code == 65; }
+
+// A strict "a:b,c:d" list; the loader skips empty pieces between commas.
+bool parsePairs(const std::string& text, std::vector<Pair>& out, std::string& why) {
+    if (text.size() > kMaxListChars) {
+        why = "longer than " + std::to_string(kMaxListChars) + " characters";
+        return false;
+    }
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string piece = text.substr(start, end - start);
+        start = end + 1;
+        if (piece.empty()) continue;
+        if (piece.size() > kMaxPairChars) {
+            why = "pair \"" + piece + "\" is longer than " + std::to_string(kMaxPairChars) + " characters";
+            return false;
+        }
+        int a = 0, b = 0, used = 0;
+        if (std::sscanf(piece.c_str(), "%d:%d%n", &a, &b, &used) != 2 || used != int(piece.size())) {
+            why = "pair \"" + piece + "\" is not code:number";
+            return false;
+        }
+        out.push_back({a, b});
+    }
+    return true;
+}
+
+bool isString(const eng::ValueMap& m, const std::string& key) {
+    auto it = m.find(key);
+    return it != m.end() && it->second.getType() == eng::Value::Type::STRING;
+}
+
+}  // namespace
+
+std::vector<std::string> checkRecord(int level, const eng::ValueMap& entry, Record& out) {
+    std::vector<std::string> faults;
+    auto fault = [&](const std::string& s) { faults.push_back(prefix(level) + s); };
+    for (const char* key : {"move", "pos", "show", "targets"})
+        if (!isString(entry, key)) fault(std::string("\"") + key + "\" missing or not a string");
+    if (!faults.empty()) return faults;
+
+    const std::string move = entry.at("move").asString();
+    int used = 0;
+    if (std::sscanf(move.c_str(), "%d%n", &out.move, &used) != 1 || used != int(move.size()) || out.move < 1 ||
+        out.move > 99)
+        fault("moves \"" + move + "\" is not a whole number from 1 to 99");
+
+    const std::string pos = entry.at("pos").asString();
+    float x = 0, y = 0;
+    if (std::sscanf(pos.c_str(), "{%f,%f}%n", &x, &y, &used) != 2 || used != int(pos.size())) {
+        fault("pos \"" + pos + "\" is not {x,y}");
+    } else {
+        out.pos = eng::Vec2(x, y);
+        // The map measures levels 1-95 from the top of nine pages, 96-120 of twelve.
+        const float block = level <= 95 ? 11520.f : 15360.f;
+        if (level <= 120 && (x < 0 || x > 800 || y < 0 || y > block))
+            fault("pos " + pos + " lies off the map pages (0..800 x 0.." + std::to_string(int(block)) + ")");
+    }
+
+    std::string why;
+    if (!parsePairs(entry.at("show").asString(), out.show, why)) fault("show: " + why);
+    if (out.show.size() > kMaxShowPairs) fault("show has more than 20 pairs");
+    int weights = 0, positive = 0;
+    for (const Pair& p : out.show) {
+        weights += p.value > 0 ? p.value : 0;
+        positive += p.value > 0;
+        if (!isCandyCode(p.code) || p.code == 9)
+            fault("show code " + std::to_string(p.code) + " is not a candy the board can spawn");
+    }
+    if (weights > 100) fault("show weights add up to " + std::to_string(weights) + ", more than 100");
+    if (positive == 0) fault("show has no positive weight");
+
+    if (!parsePairs(entry.at("targets").asString(), out.targets, why)) fault("targets: " + why);
+    if (out.targets.empty() || out.targets.size() > kMaxTargets) fault("needs 1 to 4 targets");
+    std::set<int> seen;
+    for (const Pair& t : out.targets) {
+        if (!isTargetCode(t.code)) fault("target code " + std::to_string(t.code) + " cannot be collected");
+        if (t.value < 1) fault("target " + std::to_string(t.code) + " asks for " + std::to_string(t.value));
+        if (!seen.insert(t.code).second) fault("target " + std::to_string(t.code) + " appears twice");
+        if (isPlainCandy(t.code)) {
+            bool spawns = false;
+            for (const Pair& p : out.show) spawns |= p.code == t.code && p.value > 0;
+            if (!spawns) fault("target candy " + std::to_string(t.code) + " never spawns");
+        }
+    }
+    auto need = kTipTargets.find(level);
+    if (need != kTipTargets.end())
+        for (int code : need->second)
+            if (!seen.count(code)) fault("its tutorial needs a target of code " + std::to_string(code));
+    return faults;
+}
+
+std::vector<std::string> checkMap(int level, const eng::TMXMapInfo& map, const Record& record) {
+    std::vector<std::string> faults;
+    auto fault = [&](const std::string& s) { faults.push_back(prefix(level) + s); };
+    const int cols = map.getWidth(), rows = map.getHeight();
+    if (map.getOrientation() != "orthogonal") fault("map is not orthogonal");
+    if (map.getTileWidth() != kCell || map.getTileHeight() != kCell) fault("tiles are not 78 x 78");
+    if (cols < 1 || rows < 1 || cols > kMaxSide || rows > kMaxSide)
+        fault("board " + std::to_string(cols) + " x " + std::to_string(rows) + " does not fit (at most 10 x 10)");
+    if (map.getLayers().empty()) fault("map has no tile layer to draw");
+    const eng::TMXObjectGroupInfo* group = map.getObjectGroup("object");
+    if (!group) {
+        fault("map has no object group \"object\"");
+        return faults;
+    }
+    if (!faults.empty()) return faults;
+
+    // Cell contents by layer, as the loader sorts them.
+    std::map<std::pair<int, int>, int> candy, obstacle, syrup;
+    std::set<std::pair<int, int>> jam;
+    std::map<int, std::vector<std::pair<int, int>>> swipe, lit;
+    std::map<int, int> obstacleCount;
+    for (const eng::Value& v : group->objects) {
+        const eng::ValueMap& o = v.asValueMap();
+        auto get = [&](const char* k) -> const eng::Value* {
+            auto it = o.find(k);
+            return it == o.end() ? nullptr : &it->second;
+        };
+        const std::string name = get("name") ? get("name")->asString() : "";
+        int code = 0, used = 0;
+        if (std::sscanf(name.c_str(), "%d%n", &code, &used) != 1 || used != int(name.size())) {
+            fault("object named \"" + name + "\" is not a map code");
+            continue;
+        }
+        if (!get("gid")) fault("object " + name + " is not a tile object (it would not show in the editor)");
+        const double x = get("x") ? get("x")->asDouble() : -1, y = get("y") ? get("y")->asDouble() : -1;
+        const int ix = int(x), iy = int(y);
+        const int col = ix / kCell, row = iy / kCell + 1;
+        if (std::fmod(x, kCell) != 0 || std::fmod(y, kCell) != 0 || x < 0 || col >= cols || row < 0 || row >= rows) {
+            fault("object " + name + " at (" + std::to_string(ix) + ", " + std::to_string(iy) +
+                  ") is not snapped to a cell of the board");
+            continue;
+        }
+        const auto cell = std::make_pair(row, col);
+        const std::string at = " at row " + std::to_string(row) + ", column " + std::to_string(col);
+        if (code < 0) {
+            if (code != -1) fault("code " + name + at + " is not a jam tile (-1)");
+            jam.insert(cell);
+        } else if (code <= 59 && ((code % 10) <= 3 || code == 9)) {
+            if (!isCandyCode(code)) fault("code " + name + at + " is no candy");
+            if (!candy.emplace(cell, code).second) fault("two candies" + at);
+        } else if (code <= 99) {
+            if (!isObstacleCode(code)) fault("code " + name + at + " has no obstacle behind it");
+            auto& layer = (code == 64 || code == 65) ? syrup : obstacle;
+            if (!layer.emplace(cell, code).second) fault("two obstacles of one layer" + at);
+            ++obstacleCount[code];
+        } else if (code <= 200) {
+            fault("code " + name + at + " is ignored by the board");
+        } else {
+            const int tip = code % 10;
+            if (tip < 1 || tip > 6 || code > 299) fault("tutorial code " + name + at + " names no tip 1 to 6");
+            if (!kTipLevels.count(level)) fault("tutorial code " + name + at + " in a level without tips");
+            if (code <= 209) swipe[tip].push_back(cell);
+            lit[tip].push_back(cell);
+        }
+    }
+
+    int playing = 0;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            auto it = obstacle.find({r, c});
+            const bool hole = it != obstacle.end() && (it->second == 6 || it->second == 7);
+            playing += !hole;
+            const std::string at = " at row " + std::to_string(r) + ", column " + std::to_string(c);
+            if (hole && (candy.count({r, c}) || jam.count({r, c}) || syrup.count({r, c})))
+                fault("a piece in a gap or void cell" + at);
+            if (candy.count({r, c}) && it != obstacle.end() && !hole && !coversCandy(it->second))
+                fault("a candy under obstacle " + std::to_string(it->second) + at);
+        }
+    if (playing == 0) fault("board has no playing cell");
+
+    // The board must start without runs among the pieces the map places.
+    auto sameColour = [&](int a, int b) { return a >= 11 && b >= 11 ? a / 10 == b / 10 : a == b; };
+    for (const auto& [cell, code] : candy) {
+        for (auto [dr, dc] : {std::pair{0, 1}, std::pair{1, 0}}) {
+            auto b = candy.find({cell.first + dr, cell.second + dc});
+            auto c = candy.find({cell.first + 2 * dr, cell.second + 2 * dc});
+            if (b != candy.end() && c != candy.end() && sameColour(code, b->second) && sameColour(code, c->second))
+                fault("placed candies form a run at row " + std::to_string(cell.first) + ", column " +
+                      std::to_string(cell.second));
+        }
+    }
+
+    // Tutorial swipes: two neighbouring cells with candies the player can swap.
+    auto need = kTipSwipes.find(level);
+    std::set<int> wanted = need == kTipSwipes.end() ? std::set<int>{} : need->second;
+    for (const auto& [tip, cells] : swipe) {
+        if (cells.size() != 2) {
+            fault("tip " + std::to_string(tip) + " swipe needs exactly two cells, has " + std::to_string(cells.size()));
+            continue;
+        }
+        if (std::abs(cells[0].first - cells[1].first) + std::abs(cells[0].second - cells[1].second) != 1)
+            fault("tip " + std::to_string(tip) + " swipe cells are not neighbours");
+        wanted.erase(tip);
+    }
+    for (int tip : wanted) fault("tip " + std::to_string(tip) + " shows the finger but has no swipe cells");
+
+    // Targets the board can reach.
+    auto count = [&](int lo, int hi) {
+        int n = 0;
+        for (const auto& [code, k] : obstacleCount) n += (code >= lo && code <= hi) ? k : 0;
+        return n;
+    };
+    bool cakes = false;
+    for (const Pair& p : record.show) cakes |= (p.code == 1 || p.code == 2) && p.value > 0;
+    for (const auto& [cell, code] : candy) cakes |= code == 1 || code == 2;
+    for (const Pair& t : record.targets) {
+        const std::string what = "target " + std::to_string(t.code) + ":" + std::to_string(t.value);
+        if ((t.code == 62 || t.code == 63 || t.code == 61) && count(t.code, t.code) < t.value)
+            fault(what + " asks for more than the " + std::to_string(count(t.code, t.code)) + " on the board");
+        if (t.code == 66 && count(66, 69) < t.value)
+            fault(what + " asks for more sugar-packed candies than the " + std::to_string(count(66, 69)) + " placed");
+        if (t.code == -1 && (jam.empty() || t.value > playing))
+            fault(what + (jam.empty() ? " but no jam tile to spread from" : " needs more cells than the board has"));
+        if ((t.code == 1 || t.code == 2 || t.code == 3) && !cakes) fault(what + " but no cake on the board or spawning");
+    }
+    return faults;
+}
+
+std::vector<std::string> checkAll() {
+    std::vector<std::string> faults;
+    const eng::ValueMap table = eng::PlistReader::getValueMapFromFile("levels.plist");
+    if (table.empty()) return {"levels.plist: missing or unreadable"};
+    if (table.size() != size_t(kLevelCount))
+        faults.push_back("levels.plist: " + std::to_string(table.size()) + " entries, expected 150");
+    for (int level = 1; level <= kLevelCount; ++level) {
+        auto it = table.find("level" + std::to_string(level - 1));
+        if (it == table.end() || it->second.getType() != eng::Value::Type::MAP) {
+            faults.push_back(prefix(level) + "no entry \"level" + std::to_string(level - 1) + "\" in levels.plist");
+            continue;
+        }
+        Record record;
+        for (auto& f : checkRecord(level, it->second.asValueMap(), record)) faults.push_back(f);
+        std::string error;
+        eng::TMXMapInfo* map = eng::TMXMapInfo::create("level" + std::to_string(level) + ".tmx", &error);
+        if (!map) {
+            faults.push_back(prefix(level) + "map unreadable: " + error);
+            continue;
+        }
+        for (auto& f : checkMap(level, *map, record)) faults.push_back(f);
+    }
+    return faults;
+}
+
+}  // namespace levelcheck
