@@ -33,7 +33,7 @@ eng::ValueMap entry(const std::string& move, const std::string& pos, const std::
 }
 
 // A 3 x 3 map whose objects are given as (code, column, row from the top) triples,
-// placed the way the level tool places them.
+// snapped to their cells as the level tool places them.
 eng::TMXMapInfo* map3x3(const std::vector<std::array<int, 3>>& objects, bool withGroup = true) {
     std::string xml =
         "<map version=\"1.10\" orientation=\"orthogonal\" width=\"3\" height=\"3\" tilewidth=\"78\" "
@@ -45,8 +45,8 @@ eng::TMXMapInfo* map3x3(const std::vector<std::array<int, 3>>& objects, bool wit
         int id = 1;
         for (auto [code, col, top] : objects)
             xml += "<object id=\"" + std::to_string(id++) + "\" name=\"" + std::to_string(code) +
-                   "\" gid=\"1\" x=\"" + std::to_string(col * 78) + "\" y=\"" + std::to_string((top + 2) * 78) +
-                   "\" width=\"78\" height=\"156\"/>";
+                   "\" gid=\"1\" x=\"" + std::to_string(col * 78) + "\" y=\"" + std::to_string((top + 1) * 78) +
+                   "\" width=\"78\" height=\"78\"/>";
         xml += "</objectgroup>";
     }
     xml += "</map>";

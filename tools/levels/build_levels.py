@@ -5,10 +5,10 @@
                                          tile layer "board" and the object group "object"
   Resources/map/level_tiles.png, level_pieces.png   their tile sets
 
-Pieces are tile objects whose tiles are 78 x 156 with the picture in the top
-half: the board reads an object's cell as (x / 78, y / 78 + 1) with y the
-object's lower edge measured upwards, so an object whose lower edge sits one
-cell below its cell shows in the editor exactly on the cell it fills.
+Pieces are 78 x 78 tile objects snapped to the cell they fill, so each shows in
+the editor where it goes; the map reader reports a snapped tile object's y one
+cell below its own cell, which is what the board's row formula (y / 78 + 1)
+expects.
 
 Usage: build_levels.py [--resources DIR]
 """
@@ -141,7 +141,7 @@ def piece_image(code):
         name = "Obstacle%d.png" % code
     else:
         name = None
-    surf = cairo.ImageSurface(cairo.FORMAT_ARGB32, CELL, 2 * CELL)
+    surf = cairo.ImageSurface(cairo.FORMAT_ARGB32, CELL, CELL)
     ctx = cairo.Context(surf)
     if name and name in manifest.IMAGES:
         img = make_art.render(manifest.IMAGES[name])
@@ -180,10 +180,10 @@ def write_tilesets(mapdir, codes):
     surf.write_to_png(os.path.join(mapdir, "level_tiles.png"))
     cols = 10
     rows = (len(codes) + cols - 1) // cols
-    sheet = cairo.ImageSurface(cairo.FORMAT_ARGB32, cols * CELL, rows * 2 * CELL)
+    sheet = cairo.ImageSurface(cairo.FORMAT_ARGB32, cols * CELL, rows * CELL)
     ctx = cairo.Context(sheet)
     for i, code in enumerate(codes):
-        ctx.set_source_surface(piece_image(code), (i % cols) * CELL, (i // cols) * 2 * CELL)
+        ctx.set_source_surface(piece_image(code), (i % cols) * CELL, (i // cols) * CELL)
         ctx.paint()
     sheet.write_to_png(os.path.join(mapdir, "level_pieces.png"))
     return cols, sheet.get_width(), sheet.get_height()
@@ -200,7 +200,7 @@ def tmx(lv, piece_gid, piece_cols, piece_w, piece_h):
             line.append(str(1 + (tr + c) % 2) if playing else "0")
             for code in codes:
                 objects.append('  <object id="%d" name="%d" gid="%d" x="%d" y="%d" width="%d" height="%d"/>'
-                               % (oid, code, piece_gid[code], c * CELL, (tr + 2) * CELL, CELL, 2 * CELL))
+                               % (oid, code, piece_gid[code], c * CELL, (tr + 1) * CELL, CELL, CELL))
                 oid += 1
         tiles.append(",".join(line))
     n_codes = len(piece_gid)
@@ -213,7 +213,7 @@ def tmx(lv, piece_gid, piece_cols, piece_w, piece_h):
         '  <image source="level_tiles.png" width="%d" height="%d"/>' % (2 * CELL, CELL),
         ' </tileset>',
         ' <tileset firstgid="3" name="pieces" tilewidth="%d" tileheight="%d" tilecount="%d" columns="%d">'
-        % (CELL, 2 * CELL, n_codes, piece_cols),
+        % (CELL, CELL, n_codes, piece_cols),
         '  <image source="level_pieces.png" width="%d" height="%d"/>' % (piece_w, piece_h),
         ' </tileset>',
         ' <layer id="1" name="board" width="%d" height="%d">' % (cols, rows),
