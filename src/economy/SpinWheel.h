@@ -27,6 +27,10 @@ public:
     // Ignored while a spin is in progress; the flag has no effect.
     void startSpin(Callback callback, bool flag);
     bool isSpinning() const { return m_spinning; }
+    // Advances a spin by one fixed 1/60 s step, whatever the frame took.
+    void update(float dt) override;
+    // Rotation at rest, whole turns removed.
+    double getBase() const { return m_base; }
 
     const std::vector<std::string>& getSectors() const { return m_sectors; }
     const std::vector<int>& getWeights() const { return m_weights; }
@@ -35,6 +39,11 @@ public:
 private:
     SpinWheel() = default;
     bool initWheel(const std::string& image, const std::vector<std::string>& sectors);
+    // Sectors to advance beyond the whole turns.
+    int chooseSteps();
+    // atan curve position at time t, 0 at the start.
+    double curve(double t) const;
+    void finishSpin();
 
     std::vector<std::string> m_sectors;
     std::vector<int> m_weights;
@@ -44,6 +53,9 @@ private:
     float m_centre = 2.0f;
     float m_width = 1.0f;
     double m_base = 0.0;
+    double m_total = 0.0;
+    double m_scale = 0.0;
+    int m_frames = 0;
     bool m_spinning = false;
     Callback m_callback;
 };

@@ -6,6 +6,7 @@
 #include "economy/ConfigSystem.h"
 #include "economy/DailyRewordSystem.h"
 #include "economy/LifeSystem.h"
+#include "engine/Scene.h"
 #include "engine/UserDefault.h"
 
 using purchase::LifeSystem;
@@ -112,6 +113,51 @@ TEST_F(Facade, WheelTakesTheConfiguredWeights) {
     SpinWheel* uniform = purchaseAPI::SpinWheelCreate("econ_coin.png", sectors);
     ASSERT_NE(uniform, nullptr);
     EXPECT_TRUE(uniform->getWeights().empty());
+}
+
+TEST_F(Facade, WheelStopsOnTheChosenSector) {
+    ASSERT_TRUE(start());
+    eng::Scene* scene = eng::Scene::create();
+    runScene(scene);
+    const std::vector<std::string> sectors = {"haohua", "shovel", "shears", "cream", "clear", "coin", "bomb"};
+    SpinWheel* wheel = purchaseAPI::SpinWheelCreate("econ_coin.png", sectors);
+    ASSERT_NE(wheel, nullptr);
+    scene->addChild(wheel);
+    std::vector<std::string> results;
+    const auto record = [&results](const std::string& sector) { results.push_back(sector); };
+
+    // The first spin a player ever makes lands on the coins, whatever the weights.
+    purchaseAPI::startSpin(record, false);
+    step(7.0f);
+    ASSERT_EQ(results, std::vector<std::string>{"coin"});
+
+    struct Case {
+        std::vector<int> weights;
+        const char* sector;
+    };
+    const Case cases[] = {{{0, 0, 0, 100, 0, 0, 0}, "cream"},
+                          {{0, 0, 0, 0, 0, 0, 100}, "bomb"},
+                          {{0, 0, 0, 100, 0, 0, 0}, "cream"},
+                          {{10, 0, 0, 0, 0, 0, 0}, "haohua"}};  // short of 100: the rest wraps onto sector 0
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sector);
+        results.clear();
+        purchaseAPI::setProbFromAnchorage(c.weights);
+        purchaseAPI::startSpin(record, false);
+        step(3.0f);
+        purchaseAPI::startSpin([](const std::string&) { ADD_FAILURE() << "a second spin started"; }, false);
+        step(3.0f);  // 360 frames: still turning
+        EXPECT_TRUE(wheel->isSpinning());
+        EXPECT_TRUE(results.empty());
+        step(1.0f);
+        EXPECT_EQ(results, std::vector<std::string>{c.sector});
+        EXPECT_FALSE(wheel->isSpinning());
+        // At rest within the sector under the pointer, whole turns removed.
+        const double sectorSize = 360.0 / 7;
+        const int shown = int(std::find(sectors.begin(), sectors.end(), c.sector) - sectors.begin());
+        EXPECT_NEAR(wheel->getBase(), shown * sectorSize, 1e-6);
+        EXPECT_NEAR(wheel->getRotation(), wheel->getBase(), 1e-3);
+    }
 }
 
 }  // namespace
