@@ -1382,6 +1382,19 @@ def draw_backdrop(ctx, w, h, theme=0):
     top, bottom = skies[theme]
     ctx.set_source(vgrad(ctx, 0, h, [(0, top), (1, bottom)]))
     ctx.paint()
+    if theme == 0 or theme == 5:
+        # Menus: soft sun rays behind the logo.
+        cx, cy = w / 2, h * 0.22
+        g = cairo.RadialGradient(cx, cy, 0, cx, cy, h * 0.8)
+        g.add_color_stop_rgba(0, 1, 1, 0.9, 0.5)
+        g.add_color_stop_rgba(1, 1, 1, 0.9, 0)
+        for k in range(16):
+            a = k * TAU / 16
+            ctx.move_to(cx, cy)
+            ctx.arc(cx, cy, h, a, a + TAU / 40)
+            ctx.close_path()
+        ctx.set_source(g)
+        ctx.fill()
     rr = rng("backdrop", theme)
     # Soft orchard hills and bokeh candy lights.
     for k in range(3):
@@ -1408,10 +1421,6 @@ def draw_backdrop(ctx, w, h, theme=0):
             rgba(ctx, PALETTE[(k + j) % 5 + 1])
             ctx.arc(x + (j - 1) * 12, y - 26 + (j % 2) * 10, 4.5, 0, TAU)
             ctx.fill()
-    if theme == 0 or theme == 5:
-        rgba(ctx, (1, 1, 1), 0.15)
-        ctx.rectangle(0, 0, w, h)
-        ctx.fill()
 
 
 def draw_confetti(ctx, w, h, i=0, n=4):
@@ -1473,7 +1482,11 @@ def draw_tip_chip(ctx, w, h, i=0, n=6):
 
 
 def draw_logo(ctx, w, h):
-    soft_circle(ctx, w / 2, h / 2, w * 0.5, (1, 1, 1), 0.5)
+    ctx.save()  # an oval glow that fades out inside the picture
+    ctx.translate(w / 2, h / 2)
+    ctx.scale(w / h, 1)
+    soft_circle(ctx, 0, 0, h * 0.5, (1, 1, 1), 0.55)
+    ctx.restore()
     text(ctx, "Orchard", w / 2, h * 0.3, 84, (1.0, 0.55, 0.7), INK, max_w=w - 20, lw=16)
     text(ctx, "Sweet Rush", w / 2, h * 0.68, 84, (1.0, 0.8, 0.2), INK, max_w=w - 30, lw=16)
     for k, (x, y) in enumerate(((0.08, 0.2), (0.93, 0.25), (0.12, 0.85), (0.9, 0.82))):
@@ -1595,7 +1608,6 @@ def draw_map_page(ctx, w, h, page):
         rrect(ctx, x - 12, y + 20, 24, 40, 10)
         rgba(ctx, (0.95, 0.3, 0.35))
         ctx.fill()
-    text(ctx, "%d" % page, 60, h - 40, 22, (1, 1, 1), INK)
 
 
 def draw_level_node(ctx, w, h, locked=False):
