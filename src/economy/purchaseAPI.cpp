@@ -25,6 +25,12 @@ bool livesActive() {
 // or the game is in the background.
 LifeSystem* lives() { return livesActive() ? LifeSystem::getInstance() : nullptr; }
 
+// What inactive lives show: a full store of the configured size.
+int configuredCapacity() {
+    const ConfigSystem* config = ConfigSystem::getInstance();
+    return config ? config->getDefaultMaxLivesSpace() : 0;
+}
+
 PropSystem* props() { return PropSystem::getInstance(); }
 
 LifeSystem* createLives() {
@@ -66,13 +72,13 @@ double purchaseAPI::getConfigVerison() {
 }
 
 int purchaseAPI::getCurLives() {
-    if (!livesActive()) return ConfigSystem::getInstance() ? ConfigSystem::getInstance()->getDefaultMaxLivesSpace() : 0;
+    if (!livesActive()) return configuredCapacity();
     LifeSystem* system = lives();
     return system ? system->getCurLives() : 0;
 }
 
 int purchaseAPI::getCurMaxLivesSpace() {
-    if (!livesActive()) return ConfigSystem::getInstance() ? ConfigSystem::getInstance()->getDefaultMaxLivesSpace() : 0;
+    if (!livesActive()) return configuredCapacity();
     LifeSystem* system = lives();
     return system ? system->getCurMaxLivesSpace() : 0;
 }

@@ -96,6 +96,13 @@ TEST_F(Config, MissingPartsLogOneLineAndStayInactive) {
     EXPECT_TRUE(purchaseAPI::costOneLife());
     EXPECT_EQ(purchaseAPI::getPropsNub("SHOVEL"), 0);
     EXPECT_FALSE(purchaseAPI::useProps("SHOVEL"));
+    // Returning from the background recreates lives without a time per life;
+    // the catch-up must not divide by it.
+    purchaseAPI::enterBackGround();
+    GameClock::advance(1000);
+    purchaseAPI::enterForeGround();
+    step(2.0f);
+    EXPECT_TRUE(purchaseAPI::costOneLife());
 }
 
 TEST_F(Config, WithoutTheEconomyDictionaryOrFileNothingRuns) {
