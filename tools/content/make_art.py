@@ -1929,13 +1929,18 @@ def draw_spin_frame(ctx, w, h, lights=0):
 
 
 def draw_pointer(ctx, w, h):
-    def p():
+    # Drawn over the wheel and centred on it: the arrow marks the top sector.
+    def arrow():
         ctx.new_path()
-        ctx.move_to(w / 2, h - 4)
-        ctx.line_to(w / 2 - 26, h * 0.35)
-        ctx.arc(w / 2, h * 0.35, 26, math.pi, 0)
+        ctx.move_to(w / 2, 78)
+        ctx.line_to(w / 2 - 30, 26)
+        ctx.arc(w / 2, 26, 30, math.pi, 0)
         ctx.close_path()
-    glossy(ctx, p, (0.95, 0.25, 0.35), (1, 1, 1), 3)
+    glossy(ctx, arrow, (0.95, 0.25, 0.35), (1, 1, 1), 3)
+    glossy(ctx, lambda: (ctx.new_path(), ctx.arc(w / 2, h / 2, 34, 0, TAU)), (1.0, 0.8, 0.2), (1, 1, 1), 4)
+    star_path(ctx, w / 2, h / 2, 18, 8)
+    rgba(ctx, (1, 1, 1))
+    ctx.fill()
 
 
 def draw_divider(ctx, w, h):

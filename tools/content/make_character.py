@@ -152,7 +152,7 @@ def bone(name, parent, x, y, frame="", anchor=(0.5, 0.5), z=0, rotation=0.0, opa
 
 BONES = [
     bone("root", "", 0, 0),
-    bone("body", "root", 0, -28, "sc_body.png"),
+    bone("body", "root", 0, 52, "sc_body.png"),  # root at her feet
     bone("leg_l", "body", 30, 4, "sc_leg.png", (0.5, 1.0), z=-1),
     bone("leg_r", "body", 54, 4, "sc_leg.png", (0.5, 1.0), z=-1),
     bone("arm_l", "body", 12, 60, "sc_arm.png", (0.5, 0.9), z=2, rotation=12),
@@ -294,7 +294,7 @@ def render_pose(parts, path):
     frames = [(None, 0), (ANIMATIONS[0], 0.6), (ANIMATIONS[1], 0.6), (ANIMATIONS[2], 1.25), (ANIMATIONS[3], 0.4)]
     for i, (anim, t) in enumerate(frames):
         ctx.save()
-        ctx.translate(100 + i * 200, 130)
+        ctx.translate(100 + i * 200, 210)
         draw(pose_at(anim, t), "root", None)
         ctx.restore()
     out.write_to_png(path)

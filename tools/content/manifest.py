@@ -334,7 +334,7 @@ W = "spin"
 add("spin_frame_1.png", 620, 720, "spin_frame", W, lights=0)
 add("spin_frame_2.png", 620, 720, "spin_frame", W, lights=1)
 add("Spin_ward.png", 500, 500, "wheel", W)
-add("SpanPointer.png", 90, 120, "pointer", W, L)
+add("SpanPointer.png", 120, 600, "pointer", W)   # centred on the wheel: arrow on top, hub in the middle
 add("spin_finger.png", 80, 100, "finger", W, L)
 add("Span_txt_dayFree.png", 380, 60, "text", W, None, text="Free spin today!", size=40)
 add("gold_01.png", 50, 50, "coin", W, L)
