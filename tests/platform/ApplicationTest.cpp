@@ -70,7 +70,7 @@ class ApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
         // GL through EGL works too, but the software path keeps leak checks clean.
         setenv("SDL_RENDER_DRIVER", "software", 1);
         resetEngineSingletons();
@@ -122,8 +122,8 @@ TEST_F(ApplicationTest, HeadlessRunStepsFixedFramesAndSavesOnTheWayOut) {
     o.frames = 5;
     EXPECT_EQ(app.run(o), 0);
     EXPECT_EQ(app.calls, (std::vector<std::string>{"launch", "background"}));
-    EXPECT_EQ(Director::getInstance()->getTotalFrames(), 5u);
-    EXPECT_NEAR(Director::getInstance()->getTotalTime(), 5.0 / 60.0, 1e-5);
+    EXPECT_EQ(app.getSteppedFrameCount(), 5u);
+    EXPECT_NEAR(app.getGameTime(), 5.0 / 60.0, 1e-5);
 
     RecordingApp timed;
     timed.onLaunch = swatchScene(Color4B(0, 128, 0, 255));
@@ -131,7 +131,7 @@ TEST_F(ApplicationTest, HeadlessRunStepsFixedFramesAndSavesOnTheWayOut) {
     o.frames.reset();
     o.seconds = 0.5;
     EXPECT_EQ(timed.run(o), 0);
-    EXPECT_EQ(Director::getInstance()->getTotalFrames(), 30u);
+    EXPECT_EQ(timed.getSteppedFrameCount(), 30u);
 }
 
 TEST_F(ApplicationTest, AFailedLaunchEndsTheProgramWithoutAFrame) {
@@ -140,7 +140,7 @@ TEST_F(ApplicationTest, AFailedLaunchEndsTheProgramWithoutAFrame) {
     DesktopOptions o = headless();
     o.frames = 5;
     EXPECT_NE(app.run(o), 0);
-    EXPECT_EQ(Director::getInstance()->getTotalFrames(), 0u);
+    EXPECT_EQ(app.getSteppedFrameCount(), 0u);
 }
 
 TEST_F(ApplicationTest, DirectorEndStopsTheLoopAfterThatFrame) {
@@ -155,7 +155,7 @@ TEST_F(ApplicationTest, DirectorEndStopsTheLoopAfterThatFrame) {
     DesktopOptions o = headless();
     o.frames = 100;
     EXPECT_EQ(app.run(o), 0);
-    EXPECT_LT(Director::getInstance()->getTotalFrames(), 10u);
+    EXPECT_EQ(app.getSteppedFrameCount(), 6u);  // the timer fires on the frame that crosses 0.1 s
 }
 
 TEST_F(ApplicationTest, ScreenshotShowsTheFrameAtTheRequestedGameTime) {
@@ -193,7 +193,7 @@ TEST_F(ApplicationTest, IdleFramesAreSteppedButNotDrawn) {
     DesktopOptions o = headless();
     o.frames = 60;
     ASSERT_EQ(still.run(o), 0);
-    EXPECT_EQ(Director::getInstance()->getTotalFrames(), 60u);
+    EXPECT_EQ(still.getSteppedFrameCount(), 60u);
     EXPECT_LE(still.getDrawnFrameCount(), 2u);
 
     // Something that changes every frame is drawn every frame.

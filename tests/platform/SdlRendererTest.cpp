@@ -21,6 +21,16 @@ Quad rectQuad(float x, float y, float w, float h) {
     return q;
 }
 
+// A square of half-diagonal r turned 45 degrees, centred on (x, y).
+Quad diamondQuad(float x, float y, float r) {
+    Quad q;
+    q.v[0] = {{x, y - r}, {0, 1}};
+    q.v[1] = {{x + r, y}, {1, 1}};
+    q.v[2] = {{x - r, y}, {0, 0}};
+    q.v[3] = {{x, y + r}, {1, 0}};
+    return q;
+}
+
 RefPtr<Texture2D> solidTexture(std::vector<Color4B> pixels, int w, int h, const char* key) {
     std::vector<uint8_t> rgba;
     for (const auto& c : pixels) rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
@@ -113,16 +123,50 @@ TEST_F(SdlRendererTest, ScreenshotsHoldOnlyTheFrameInsideTheBars) {
     EXPECT_EQ(g, 0);
 }
 
-TEST_F(SdlRendererTest, QuadsBatchUntilTextureOrBlendChanges) {
+TEST_F(SdlRendererTest, TurnedQuadsBatchUntilTextureOrBlendChanges) {
     auto a = solidTexture({{255, 0, 0, 255}}, 1, 1, "a");
     auto b = solidTexture({{0, 255, 0, 255}}, 1, 1, "b");
     renderer->beginFrame(Rect(0, 0, 100, 100));
-    for (int i = 0; i < 3; ++i) renderer->drawQuad(a.get(), rectQuad(i * 10.f, 0, 5, 5), Color4B::WHITE, BlendMode::Alpha);
-    renderer->drawQuad(b.get(), rectQuad(0, 50, 5, 5), Color4B::WHITE, BlendMode::Alpha);
-    renderer->drawQuad(b.get(), rectQuad(10, 50, 5, 5), Color4B::WHITE, BlendMode::Additive);
+    for (int i = 0; i < 3; ++i) renderer->drawQuad(a.get(), diamondQuad(10.f + i * 20.f, 20, 8), Color4B::WHITE, BlendMode::Alpha);
+    renderer->drawQuad(b.get(), diamondQuad(10, 60, 8), Color4B::WHITE, BlendMode::Alpha);
+    renderer->drawQuad(b.get(), diamondQuad(30, 60, 8), Color4B::WHITE, BlendMode::Additive);
     renderer->endFrame();
     EXPECT_EQ(renderer->getQuadCount(), 5);
     EXPECT_EQ(renderer->getBatchCount(), 3);
+    expectNear(at(50, 20), {255, 0, 0, 255}, 0);
+    expectNear(at(56, 26), {0, 0, 0, 255}, 0);  // a corner of the square's box, outside the diamond
+}
+
+TEST_F(SdlRendererTest, UprightQuadsMatchTheTrianglePathPixelForPixel) {
+    // Sprite-sheet region (texels 1..3 of a 4 x 2 strip), tinted, half transparent, over grey.
+    std::vector<Color4B> strip;
+    for (int i = 0; i < 8; ++i) strip.push_back(i % 4 == 0 ? Color4B(255, 0, 0, 255) : Color4B(20, 200, 90, 255));
+    // One texture per renderer: a texture lives in one renderer at a time.
+    auto tex = solidTexture(strip, 4, 2, "strip");
+    auto sameTex = solidTexture(strip, 4, 2, "strip-again");
+    auto draw = [&](SdlRenderer& r, Texture2D* t, const Quad& q) {
+        r.beginFrame(Rect(0, 0, 100, 100));
+        r.drawQuad(nullptr, rectQuad(0, 0, 100, 100), Color4B(128, 128, 128, 255), BlendMode::Alpha);
+        r.drawQuad(t, q, Color4B(255, 200, 100, 160), BlendMode::Alpha);
+        r.endFrame();
+    };
+    Quad region = rectQuad(20, 20, 60, 40);
+    for (auto& v : region.v) v.uv.x = 0.25f + v.uv.x * 0.75f;
+    draw(*renderer, tex.get(), region);
+    EXPECT_EQ(renderer->getBatchCount(), 2);  // two copies, no triangles
+    // The same quad nudged off the axes by a hair takes the triangle path.
+    auto reference = SdlRenderer::createForSurface(100, 100);
+    Quad nudged = region;
+    nudged.v[3].pos.x += 0.02f;
+    draw(*reference, sameTex.get(), nudged);
+    for (float x : {25.f, 50.f, 75.f})
+        for (float y : {25.f, 40.f, 55.f}) {
+            SDL_Surface* s = reference->getSurface();
+            const uint32_t v = static_cast<const uint32_t*>(s->pixels)[(99 - int(y)) * (s->pitch / 4) + int(x)];
+            uint8_t r, g, b, alpha;
+            SDL_GetRGBA(v, s->format, &r, &g, &b, &alpha);
+            expectNear(at(x, y), {r, g, b, 255}, 2);
+        }
 }
 
 TEST_F(SdlRendererTest, UploadsAreFreedWithTheirTextureOrTheRenderer) {

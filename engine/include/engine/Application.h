@@ -45,7 +45,10 @@ public:
     void requestScreenshot(const std::string& path);
     // The renderer of the running shell, or nothing outside run().
     SdlRenderer* getRenderer() const { return m_renderer; }
-    // Frames actually drawn in this run (idle frames are stepped but not drawn).
+    // Frames stepped in this run, the game time they covered, and how many of
+    // them were drawn (idle frames are stepped but not drawn).
+    uint64_t getSteppedFrameCount() const { return m_steppedFrames; }
+    double getGameTime() const { return m_gameTime; }
     uint64_t getDrawnFrameCount() const { return m_drawnFrames; }
 
 private:
@@ -54,6 +57,8 @@ private:
     bool m_inBackground = false;
     std::string m_pendingScreenshot;
     SdlRenderer* m_renderer = nullptr;
+    uint64_t m_steppedFrames = 0;
+    double m_gameTime = 0.0;
     uint64_t m_drawnFrames = 0;
 };
 

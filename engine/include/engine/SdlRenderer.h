@@ -15,6 +15,7 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Vertex;
 struct SDL_Window;
 
 namespace eng {
@@ -46,7 +47,8 @@ public:
     // Writes the frame area as PNG; answers false (and logs) on failure.
     bool saveScreenshot(const std::string& path) const;
 
-    // Quads drawn since beginFrame, and SDL draw calls they took.
+    // Quads drawn since beginFrame, and SDL draw calls they took (in software,
+    // upright quads are copied one by one, so there batches are mostly calls).
     int getQuadCount() const { return m_quadCount; }
     int getBatchCount() const { return m_batchCount; }
     // Textures uploaded by this renderer and still alive.
@@ -63,11 +65,15 @@ public:
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
     void flush();
+    // Draws an upright, unmirrored quad as one scaled copy; false when it is not one.
+    bool blitAxisAligned(SDL_Texture* sdlTexture, const Texture2D* texture, const SDL_Vertex* corners,
+                         const Color4B& color, BlendMode blend);
     void* textureFor(const Texture2D* texture);
 
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_surface = nullptr;  // owned, surface renderers only
     SDL_Texture* m_white = nullptr;
+    bool m_software = false;
     Size m_frameSize;
     bool m_frameSizeSet = false;
     // Current frame's mapping from design space to output pixels.

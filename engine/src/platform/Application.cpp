@@ -32,6 +32,8 @@ int Application::run(const DesktopOptions& options) {
     m_options = options;
     m_inBackground = false;
     m_drawnFrames = 0;
+    m_steppedFrames = 0;
+    m_gameTime = 0.0;
     if (options.seed) srand48(*options.seed);
     if (!options.dataDir.empty()) UserDefault::setDataDirectory(options.dataDir);
     DesktopShell shell(*this, m_options);

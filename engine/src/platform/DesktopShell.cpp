@@ -8,13 +8,18 @@
 #include "KeyMapping.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
+#include "engine/BMFont.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/SdlMixerAudioBackend.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "engine/View.h"
 
 namespace eng {
@@ -49,12 +54,23 @@ DesktopShell::~DesktopShell() {
     Director::getInstance()->setRenderer(nullptr);
     m_app.m_renderer = nullptr;
     if (!m_sdlReady) return;
-    // Sound goes before SDL does; textures that outlive the renderer just drop their handles.
-    AudioEngine::reset();
+    releaseEngine();
     m_renderer.reset();
     if (m_window) SDL_DestroyWindow(m_window);
     IMG_Quit();
     SDL_Quit();
+}
+
+void DesktopShell::releaseEngine() {
+    // Everything the game built goes while SDL is still up: scenes first,
+    // then what only they held, then the caches, fonts and sound.
+    Director::reset();
+    for (int i = 0; i < 16 && AutoreleasePool::getInstance().size() > 0; ++i) AutoreleasePool::getInstance().clear();
+    SpriteFrameCache::reset();
+    TextureCache::reset();
+    Label::purgeCachedFonts();
+    BMFont::purgeCache();
+    AudioEngine::reset();
 }
 
 int DesktopShell::run() {
@@ -176,6 +192,8 @@ void DesktopShell::loop() {
         director->setRenderer(m_renderer.get());
         gameTime += dt;
         ++frames;
+        m_app.m_gameTime = gameTime;
+        m_app.m_steppedFrames = uint64_t(frames);
 
         const bool draw = m_forceDraw || !shotPath.empty() || frameNeedsDrawing();
         if (draw) {

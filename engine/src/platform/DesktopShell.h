@@ -22,6 +22,8 @@ public:
 
 private:
     bool openOutput();
+    // Frees what the game left in the engine, so an exit leaves no leaks behind.
+    void releaseEngine();
     void loop();
     // One pass over the event queue; false when the window closed.
     bool pumpEvents();

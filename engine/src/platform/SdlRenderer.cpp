@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <vector>
 
@@ -71,6 +73,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
         const uint32_t white = 0xffffffffu;
         SDL_UpdateTexture(m_white, nullptr, &white, 4);
     }
+    SDL_RendererInfo info;
+    m_software = SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_ACCELERATED);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     m_frameSize = Size(float(w), float(h));
@@ -209,6 +213,44 @@ void SdlRenderer::flush() {
     b.indices.clear();
 }
 
+bool SdlRenderer::blitAxisAligned(SDL_Texture* sdlTexture, const Texture2D* texture, const SDL_Vertex* v,
+                                  const Color4B& color, BlendMode blend) {
+    auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+    if (!same(v[0].position.y, v[1].position.y) || !same(v[2].position.y, v[3].position.y) ||
+        !same(v[0].position.x, v[2].position.x) || !same(v[1].position.x, v[3].position.x))
+        return false;
+    SDL_Rect src{0, 0, 1, 1};
+    if (texture) {
+        const SDL_FPoint* t[4] = {&v[0].tex_coord, &v[1].tex_coord, &v[2].tex_coord, &v[3].tex_coord};
+        if (!same(t[0]->y, t[1]->y) || !same(t[2]->y, t[3]->y) || !same(t[0]->x, t[2]->x) || !same(t[1]->x, t[3]->x))
+            return false;
+        // Mirrored quads keep the triangle path: SDL's software flip copies the image each time.
+        if ((v[1].position.x < v[0].position.x) != (t[1]->x < t[0]->x)) return false;
+        if ((v[0].position.y < v[2].position.y) != (t[0]->y < t[2]->y)) return false;
+        const float w = float(texture->getPixelsWide()), h = float(texture->getPixelsHigh());
+        const float x0 = std::min(t[0]->x, t[1]->x) * w, x1 = std::max(t[0]->x, t[1]->x) * w;
+        const float y0 = std::min(t[0]->y, t[2]->y) * h, y1 = std::max(t[0]->y, t[2]->y) * h;
+        // Only whole texel regions; anything else is sampled by the triangle path.
+        for (float e : {x0, x1, y0, y1})
+            if (!same(e, std::round(e))) return false;
+        src = {int(std::lround(x0)), int(std::lround(y0)), int(std::lround(x1 - x0)), int(std::lround(y1 - y0))};
+        if (src.w <= 0 || src.h <= 0) return false;
+    }
+    const SDL_FRect dst{std::min(v[0].position.x, v[1].position.x), std::min(v[0].position.y, v[2].position.y),
+                        std::fabs(v[1].position.x - v[0].position.x), std::fabs(v[0].position.y - v[2].position.y)};
+    flush();
+    SDL_SetTextureBlendMode(sdlTexture, toSdl(blend));
+    SDL_SetTextureColorMod(sdlTexture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(sdlTexture, color.a);
+    SDL_RenderCopyF(m_renderer, sdlTexture, &src, &dst);
+    // Run it now: the triangle path must find the texture's modulation untouched.
+    SDL_RenderFlush(m_renderer);
+    SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sdlTexture, 255);
+    ++m_batchCount;
+    return true;
+}
+
 void SdlRenderer::drawQuad(const Texture2D* texture, const Quad& quad, const Color4B& color, BlendMode blend) {
     SDL_Texture* sdlTexture = texture ? static_cast<SDL_Texture*>(textureFor(texture)) : m_white;
     if (!sdlTexture) return;
@@ -216,33 +258,36 @@ void SdlRenderer::drawQuad(const Texture2D* texture, const Quad& quad, const Col
     // An opaque colour quad covers what is below whatever the mode says;
     // not blending it saves the software renderer a full-screen blend per background.
     if (!texture && color.a == 255 && blend == BlendMode::Alpha) blend = BlendMode::None;
-    Batch& b = *m_batch;
-    if (!b.empty() && (b.texture != sdlTexture || b.blend != blend)) flush();
-    b.texture = sdlTexture;
-    b.blend = blend;
 
     // Design space (y up) over the visible rectangle -> output pixels (y down) of the letterbox.
     const float sx = m_visible.size.width > 0 ? float(m_box.width) / m_visible.size.width : 1.f;
     const float sy = m_visible.size.height > 0 ? float(m_box.height) / m_visible.size.height : 1.f;
     const SDL_Color c{color.r, color.g, color.b, color.a};
-    const int base = int(b.vertices.size());
     // Colour quads span the white pixel corner to corner: SDL skips
     // triangles whose texture coordinates have no area.
     static constexpr Vec2 kWhiteUv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+    SDL_Vertex out[4];
     for (int i = 0; i < 4; ++i) {
         const QuadVertex& v = quad.v[i];
         const Vec2 uv = texture ? v.uv : kWhiteUv[i];
-        SDL_Vertex out;
-        out.position.x = float(m_box.x) + (v.pos.x - m_visible.getMinX()) * sx;
-        out.position.y = float(m_box.y) + (m_visible.getMaxY() - v.pos.y) * sy;
-        out.color = c;
-        out.tex_coord.x = uv.x;
-        out.tex_coord.y = uv.y;
-        b.vertices.push_back(out);
+        out[i].position.x = float(m_box.x) + (v.pos.x - m_visible.getMinX()) * sx;
+        out[i].position.y = float(m_box.y) + (m_visible.getMaxY() - v.pos.y) * sy;
+        out[i].color = c;
+        out[i].tex_coord.x = uv.x;
+        out[i].tex_coord.y = uv.y;
     }
+    ++m_quadCount;
+    // In software an upright quad is a scaled blit, several times cheaper than two triangles.
+    if (m_software && blitAxisAligned(sdlTexture, texture, out, color, blend)) return;
+
+    Batch& b = *m_batch;
+    if (!b.empty() && (b.texture != sdlTexture || b.blend != blend)) flush();
+    b.texture = sdlTexture;
+    b.blend = blend;
+    const int base = int(b.vertices.size());
+    b.vertices.insert(b.vertices.end(), out, out + 4);
     // Corners are bottom-left, bottom-right, top-left, top-right.
     for (int i : {0, 1, 2, 2, 1, 3}) b.indices.push_back(base + i);
-    ++m_quadCount;
 }
 
 void SdlRenderer::endFrame() {
