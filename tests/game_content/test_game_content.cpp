@@ -1,12 +1,14 @@
-// The shipped content audit: every name in the content list resolves in
-// Resources/ the way the game looks it up (a file through the resource
-// folders, a frame through the loaded sheets), and the data files hold what
-// their readers ask for. Failures list every missing name at once.
+// The shipped content audit: every name in the content list and every content
+// name the game's sources use resolves in Resources/ the way the game looks it
+// up (a file through the resource folders, a frame through the loaded sheets),
+// and the data files hold what their readers ask for. Failures list every
+// missing name at once.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -93,6 +95,59 @@ TEST_F(ContentTest, EveryListedNameResolvesAsFileAndFrame) {
             missing.push_back("frame " + e.name + " (sheet " + e.sheet + ")");
     }
     EXPECT_TRUE(missing.empty()) << missing.size() << " missing:\n" << joinLines(missing);
+}
+
+// Every content name the game's sources spell out resolves in the shipped
+// content; a printf-style name ("Candy%d.png") must match at least one
+// shipped name. New game code is audited as it lands.
+TEST_F(ContentTest, NamesInTheGameSourcesResolve) {
+    const std::vector<Entry> entries = readList();
+    std::set<std::string> shipped;
+    for (const auto& e : entries) shipped.insert(e.name);
+    auto& frames = eng::SpriteFrameCache::getInstance();
+    for (const char* sheet : {"Candy", "Base_eff", "load_", "Level_Ani", "default", "sweetchefgirl0"})
+        frames.addSpriteFramesWithFile(std::string(sheet) + ".plist", std::string(sheet) + ".png");
+
+    const std::regex literal(R"re("([^"\\\s]+\.(png|jpg|mp3|fnt|plist|tmx|TTF|skel))")re");
+    const std::filesystem::path src = std::filesystem::path(OSR_RESOURCES_DIR).parent_path() / "src";
+    std::set<std::string> names;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(src)) {
+        const std::string ext = f.path().extension().string();
+        if (!f.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+        std::ifstream in(f.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it)
+            names.insert((*it)[1].str());
+    }
+    std::vector<std::string> missing;
+    for (const std::string& name : names) {
+        if (name.find('%') != std::string::npos) {
+            // %d -> digits, %02d -> two digits, %s -> any text; everything else literal.
+            std::string re;
+            for (size_t i = 0; i < name.size(); ++i) {
+                if (name.compare(i, 4, "%02d") == 0) {
+                    re += "[0-9]{2}";
+                    i += 3;
+                } else if (name.compare(i, 2, "%d") == 0) {
+                    re += "-?[0-9]+";
+                    i += 1;
+                } else if (name.compare(i, 2, "%s") == 0) {
+                    re += ".+";
+                    i += 1;
+                } else {
+                    if (std::string(".^$|()[]{}*+?\\").find(name[i]) != std::string::npos) re += '\\';
+                    re += name[i];
+                }
+            }
+            const std::regex pattern(re);
+            bool any = false;
+            for (const auto& n : shipped) any = any || std::regex_match(n, pattern);
+            if (!any) missing.push_back(name + " (no shipped name matches)");
+        } else if (eng::FileUtils::getInstance().findFullPath(name).empty() && !frames.findSpriteFrame(name)) {
+            missing.push_back(name);
+        }
+    }
+    EXPECT_TRUE(missing.empty()) << missing.size() << " names in src/ not shipped:\n" << joinLines(missing);
 }
 
 TEST_F(ContentTest, FileNamesAreUniqueAcrossFolders) {
