@@ -4,8 +4,7 @@ Each entry: name -> Img(w, h, recipe, args, folder, sheet).
   folder  Resources/<folder>/ gets the image as a file (small images too, so
           code may address them as files or as sheet frames alike);
   sheet   when set, the image is also a frame of Resources/<folder of the
-          sheet>/<sheet>.plist; images wider or taller than SHEET_MAX are files
-          only.
+          sheet>/<sheet>.plist (big panels and backgrounds have none: files only).
 The recipes are functions of make_art.py (recipe name -> draw_<recipe>).
 Fonts, sounds, the character and the data files have their own generators;
 their names are listed at the end so the content audit sees one list.
@@ -13,8 +12,6 @@ their names are listed at the end so the content audit sees one list.
 
 from collections import OrderedDict
 from dataclasses import dataclass, field
-
-SHEET_MAX = 300
 
 # Sheet name -> folder holding "<name>.plist" and "<name>.png".
 SHEETS = OrderedDict([
@@ -87,8 +84,8 @@ add("guojiang_bottle.png", 76, 76, "jam_jar", "game", "Candy")
 add("egg_v2.png", 40, 44, "arrow", "game", "Candy", dir="down", colour=(0.95, 0.35, 0.55))
 add("xianshi_dian.png", 26, 26, "dot", "game", "Candy", colour=(1, 1, 0.8))
 series("select_item_%02d.png", range(1, 7), 90, 90, "select_ring", "game", "Candy")
-add("x.png", 78, 10, "frame_edge", "game")
-add("o.png", 16, 16, "frame_corner", "game")
+add("x.png", 78, 10, "frame_edge", "game", "Candy")
+add("o.png", 16, 16, "frame_corner", "game", "Candy")
 
 # Effect markers and their arrows.
 add("line_1.png", 76, 76, "marker", "game", "Candy", kind="row")
@@ -130,8 +127,8 @@ series("cake2_eff%02d.png", range(1, 5), 110, 110, "sparkle_ring", "game", E, co
 series("ht_%02d.png", range(1, 7), 90, 90, "glow", "game", E)
 series("Prop_ShowEff%d.png", range(1, 8), 120, 120, "sparkle_ring", "game", E, colour=(1.0, 1.0, 0.7))
 series("Game_StarEff%d.png", range(1, 10), 100, 100, "star_burst", "game", E)
-add("effLine.png", 60, 400, "beam", "game", None, vertical=True)
-add("cross_line.png", 60, 400, "beam", "game", None, vertical=True, colour=(1.0, 0.6, 0.9))
+add("effLine.png", 60, 400, "beam", "game", E, vertical=True)
+add("cross_line.png", 60, 400, "beam", "game", E, vertical=True, colour=(1.0, 0.6, 0.9))
 add("over_eff_liuxing.png", 40, 160, "comet", "game", E)
 
 # Boosters (bar, shop and board effects).
@@ -149,18 +146,18 @@ add("Cream1.png", 90, 90, "tool", "game", E, tool="cream")
 add("Cream2.png", 90, 90, "tool", "game", E, tool="cream", grey=True)
 add("Gameprop_kuang.png", 104, 104, "slot", "game", "load_")
 add("Gameprop_buyBtn.png", 40, 40, "round_button", "game", "load_", symbol="+", colour=(0.3, 0.75, 0.25))
-add("mengbankang.png", 800, 300, "dimmer", "game", alpha=0.55)
+add("mengbankang.png", 800, 300, "dimmer", "game", E, alpha=0.55)
 add("h1.png", 8, 8, "dimmer", "game", "load_", alpha=0.6)
 
 # ---------------------------------------------------------------- level HUD
 L = "load_"
-add("youxi_top01.png", 800, 320, "top_bar", "game")
+add("youxi_top01.png", 800, 320, "top_bar", "game", L)
 add("Top_PersonBg.png", 190, 190, "medallion", "game", L)
 add("Top_TargetBg.png", 230, 140, "panel", "game", L, colour=(1.0, 0.93, 0.82), border=(0.85, 0.45, 0.55))
 add("Top_MovesBg.png", 170, 140, "panel", "game", L, colour=(1.0, 0.93, 0.82), border=(0.85, 0.45, 0.55))
 add("Top_ScoreBg.png", 190, 46, "pill", "game", L, colour=(0.45, 0.2, 0.35))
 add("Top_ScoreTxt.png", 110, 34, "text", "game", L, text="Score", size=26)
-add("start_target.png", 360, 70, "banner_text", "game", None, text="Your targets", size=50, fill=(1.0, 0.85, 0.3))
+add("start_target.png", 360, 70, "banner_text", "game", L, text="Your targets", size=50, fill=(1.0, 0.85, 0.3))
 add("target.png", 120, 36, "text", "game", L, text="Target", size=28)
 add("target2.png", 120, 36, "text", "game", L, text="Targets", size=26, fill=(1.0, 0.85, 0.3))
 add("yidong.png", 120, 36, "text", "game", L, text="Moves", size=28)
@@ -173,16 +170,16 @@ add("show_star4.png", 44, 44, "star", "game", L)
 add("gou.png", 40, 40, "tick", "game", L)
 add("xiaocha.png", 40, 40, "cross", "game", L)
 add("Top_good.png", 300, 100, "banner_text", "game", L, text="Good!", size=70, fill=(0.4, 0.9, 0.3))
-add("Top_wonderful.png", 440, 100, "banner_text", "game", None, text="Wonderful!", size=70, fill=(1.0, 0.55, 0.2))
-add("Top_perfect.png", 360, 100, "banner_text", "game", None, text="Perfect!", size=70, fill=(1.0, 0.4, 0.75))
+add("Top_wonderful.png", 440, 100, "banner_text", "game", L, text="Wonderful!", size=70, fill=(1.0, 0.55, 0.2))
+add("Top_perfect.png", 360, 100, "banner_text", "game", L, text="Perfect!", size=70, fill=(1.0, 0.4, 0.75))
 add("left5move.png", 300, 70, "ribbon", "game", L, text="5 moves left!", colour=(0.95, 0.35, 0.45))
-add("no_timp_move.png", 800, 160, "ribbon", "game", None, text="No more moves! Shuffling...", size=44,
+add("no_timp_move.png", 800, 160, "ribbon", "game", E, text="No more moves! Shuffling...", size=44,
     colour=(0.55, 0.35, 0.85))
 add("restart_bg.png", 150, 150, "refresh", "game", L)
-add("renwu_Success.png", 520, 110, "banner_text", "game", None, text="Target complete!", size=58,
+add("renwu_Success.png", 520, 110, "banner_text", "game", L, text="Target complete!", size=58,
     fill=(1.0, 0.85, 0.25))
 add("targetcomplete_ren.png", 200, 200, "girl_face", "game", L, happy=True)
-add("targetcomplete_eff.png", 360, 360, "rays", "game", None, colour=(1.0, 0.95, 0.6))
+add("targetcomplete_eff.png", 360, 360, "rays", "game", L, colour=(1.0, 0.95, 0.6))
 add("Game_heitiao.png", 90, 280, "strip", "game", L)
 for b, sym in (("Setting", "gear"), ("Exit", "exit"), ("Sound", "sound"), ("Music", "music")):
     add("Top_%sBtn1.png" % b, 76, 76, "icon_button", "main", L, symbol=sym)
@@ -398,10 +395,7 @@ DATA_FILES = [("purchaseConf", "default.plist"), ("purchaseConf", "default.png")
 
 
 def sheet_of(name):
-    img = IMAGES[name]
-    if img.sheet and img.w <= SHEET_MAX and img.h <= SHEET_MAX:
-        return img.sheet
-    return None
+    return IMAGES[name].sheet
 
 
 def write_list(path):
