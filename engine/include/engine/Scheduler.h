@@ -54,6 +54,10 @@ public:
     // True when an interval timer or per-frame update is active (not paused):
     // the desktop loop keeps drawing while something may change.
     bool hasActiveTimers() const;
+    // Seconds of real time until the next interval timer fires: 0 while a
+    // per-frame update or a main-thread call is pending, below 0 when nothing
+    // is scheduled at all. An idle desktop loop sleeps that long.
+    double getTimeToNextTimer() const;
 
 private:
     struct Impl;

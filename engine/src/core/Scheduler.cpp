@@ -261,4 +261,24 @@ bool Scheduler::hasActiveTimers() const {
     return false;
 }
 
+double Scheduler::getTimeToNextTimer() const {
+    {
+        std::lock_guard<std::mutex> lock(m_impl->queueMutex);
+        if (!m_impl->mainThreadQueue.empty()) return 0;
+    }
+    for (const auto& u : m_impl->updates)
+        if (!u->removed && !m_impl->paused(u->target)) return 0;
+    double next = -1;
+    for (const auto& t : m_impl->timers) {
+        if (t->removed || m_impl->paused(t->target)) continue;
+        const double span = t->useDelay ? t->delay : t->interval;
+        double due = std::max(0.0, span - t->elapsed - kTimeEpsilon);
+        if (m_impl->timeScale > 0) due /= m_impl->timeScale;
+        next = next < 0 ? due : std::min(next, due);
+    }
+    // A stopped clock never brings a timer closer.
+    if (m_impl->timeScale <= 0 && next > 0) return -1;
+    return next;
+}
+
 }  // namespace eng

@@ -3,7 +3,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
+#include <optional>
 
 #include "KeyMapping.h"
 #include "engine/Action.h"
@@ -27,9 +29,11 @@ namespace eng {
 namespace {
 
 // A frame longer than this (a debugger stop, a suspended laptop) counts as
-// this long, so actions do not jump and timers do not fire in a burst.
-constexpr float kMaxFrameStep = 0.25f;
+// this long, so actions do not jump and timers do not fire in a burst. Above
+// the idle wait, so sleeping frames keep their time.
+constexpr float kMaxFrameStep = 0.5f;
 // How long an idle window sleeps at most before it looks at the clock again.
+constexpr double kIdleWaitSeconds = 0.25;
 constexpr Uint32 kIdleWaitMs = 250;
 constexpr double kTimeEpsilon = 1e-6;
 
@@ -216,10 +220,16 @@ void DesktopShell::loop() {
         // A headless run without a limit is there for its screenshot.
         if (m_options.headless && !limited && m_screenshotTaken) break;
         if (!m_options.headless) {
-            const bool busy = draw || director->getScheduler()->hasActiveTimers() ||
-                              !m_app.m_pendingScreenshot.empty() || limited ||
-                              (!m_options.screenshotFile.empty() && !m_screenshotTaken);
-            waitForNextFrame(frameStart, busy);
+            // How long until a run limit or a timed screenshot needs the clock.
+            double deadline = -1;
+            auto until = [&](const std::optional<double>& at) {
+                if (at) deadline = deadline < 0 ? *at - gameTime : std::min(deadline, *at - gameTime);
+            };
+            until(m_options.seconds);
+            if (!m_screenshotTaken && !m_options.screenshotFile.empty()) until(m_options.screenshotAfter);
+            const bool busy = draw || m_options.frames || !m_app.m_pendingScreenshot.empty() ||
+                              (!m_options.screenshotFile.empty() && !m_screenshotTaken && !m_options.screenshotAfter);
+            waitForNextFrame(frameStart, busy, deadline);
         }
     }
 }
@@ -231,15 +241,23 @@ bool DesktopShell::frameNeedsDrawing() const {
     return dynamic_cast<TransitionFade*>(director->getRunningScene()) != nullptr;
 }
 
-void DesktopShell::waitForNextFrame(uint64_t frameStart, bool busy) {
-    if (!busy) {
-        // Nothing moves and no timer runs: sleep until the player does something.
-        SDL_WaitEventTimeout(nullptr, int(kIdleWaitMs));
+void DesktopShell::waitForNextFrame(uint64_t frameStart, bool busy, double deadline) {
+    Director* director = Director::getInstance();
+    const double interval = director->getAnimationInterval();
+    double next = busy ? 0.0 : director->getScheduler()->getTimeToNextTimer();
+    if (next == 0.0) {
+        // Drawing, or a per-frame update runs: keep the frame rate. Vsync
+        // usually did the waiting already inside present().
+        const double remaining = interval - secondsSince(frameStart);
+        if (remaining > 0.001) SDL_Delay(Uint32(remaining * 1000.0));
         return;
     }
-    // Vsync usually did the waiting already inside present().
-    const double remaining = Director::getInstance()->getAnimationInterval() - secondsSince(frameStart);
-    if (remaining > 0.001) SDL_Delay(Uint32(remaining * 1000.0));
+    // Nothing moves: sleep until the next timer is due, a deadline comes, or
+    // the player does something, but look at the clock now and then.
+    double wait = next < 0 ? kIdleWaitSeconds : std::min(next, kIdleWaitSeconds);
+    if (deadline >= 0) wait = std::min(wait, deadline);
+    wait = std::max(wait, interval) - secondsSince(frameStart);
+    if (wait > 0) SDL_WaitEventTimeout(nullptr, int(std::ceil(wait * 1000.0)));
 }
 
 bool DesktopShell::pumpEvents() {

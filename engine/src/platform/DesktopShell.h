@@ -37,7 +37,9 @@ private:
     // Whether the coming frame has to be drawn (something changed or moves).
     bool frameNeedsDrawing() const;
     void takeScreenshot(const std::string& path);
-    void waitForNextFrame(uint64_t frameStart, bool drewFrame);
+    // Sleeps until the next frame is due; an idle one (`busy` false) until the
+    // next timer, the deadline (seconds of game time, < 0 for none) or an event.
+    void waitForNextFrame(uint64_t frameStart, bool busy, double deadline);
 
     Application& m_app;
     const DesktopOptions& m_options;
