@@ -210,7 +210,7 @@ TEST_F(ApplicationTest, IdleFramesAreSteppedButNotDrawn) {
     EXPECT_GE(moving.getDrawnFrameCount(), 59u);
 }
 
-TEST_F(ApplicationTest, MouseIsTheTouchAndMinimisingIsTheBackground) {
+TEST_F(ApplicationTest, MouseIsTheTouchKeysPassAndMinimisingIsTheBackground) {
     RecordingApp app;
     std::vector<std::string> touches;
     int frame = 0;
@@ -229,6 +229,15 @@ TEST_F(ApplicationTest, MouseIsTheTouchAndMinimisingIsTheBackground) {
         }
         push(e);
     };
+    auto key = [&](SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        push(e);
+        e.type = SDL_KEYUP;
+        push(e);
+    };
+    std::vector<KeyCode> keys;
     auto window = [&](Uint8 what) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -253,6 +262,9 @@ TEST_F(ApplicationTest, MouseIsTheTouchAndMinimisingIsTheBackground) {
         listener->onTouchEnded = [=](Touch* t, Event*) { note("ended", t); };
         listener->onTouchCancelled = [=](Touch* t, Event*) { note("cancelled", t); };
         Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, -1);
+        auto* keyboard = EventListenerKeyboard::create();
+        keyboard->onKeyPressed = [&](KeyCode k, Event*) { keys.push_back(k); };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(keyboard, -1);
         Director::getInstance()->getScheduler()->scheduleUpdate(
             [&](float) {
                 switch (++frame) {
@@ -265,6 +277,11 @@ TEST_F(ApplicationTest, MouseIsTheTouchAndMinimisingIsTheBackground) {
                         window(SDL_WINDOWEVENT_MINIMIZED);
                         window(SDL_WINDOWEVENT_RESTORED);
                         break;
+                    case 8:
+                        key(SDLK_ESCAPE);
+                        key(SDLK_BACKSPACE);
+                        key(SDLK_F12);
+                        break;
                     default: break;
                 }
             },
@@ -273,8 +290,18 @@ TEST_F(ApplicationTest, MouseIsTheTouchAndMinimisingIsTheBackground) {
     };
     DesktopOptions o;
     o.frames = 10;
-    ASSERT_EQ(app.run(o), 0);
+    // F12 saves into the working folder.
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+    const int rc = app.run(o);
+    fs::current_path(before);
+    ASSERT_EQ(rc, 0);
     EXPECT_EQ(touches, (std::vector<std::string>{"began 360,960", "moved 180,320", "ended 180,320", "began 0,1280",
                                                  "cancelled 0,1280"}));
     EXPECT_EQ(app.calls, (std::vector<std::string>{"launch", "background", "foreground", "background"}));
+    EXPECT_EQ(keys, (std::vector<KeyCode>{KeyCode::KEY_BACK, KeyCode::KEY_BACKSPACE, KeyCode::KEY_F12}));
+    int shots = 0;
+    for (const auto& entry : fs::directory_iterator(dir))
+        shots += entry.path().filename().string().starts_with("screenshot-") && entry.path().extension() == ".png";
+    EXPECT_EQ(shots, 1);
 }
