@@ -104,7 +104,7 @@ mixdown win win_a.wav win_b.wav
 encode win
 
 # ---------------------------------------------------------------- music
-# Loops of whole bars: every note fades out inside its own slot, so the end
+# Music sits below the effects. Loops of whole bars: every note fades out inside its own slot, so the end
 # joins the start without a click. 8th notes at 120 bpm (0.25 s).
 E=0.25
 tone() {  # wave semitone length gain
@@ -132,7 +132,7 @@ line gm_arp triangle -14 \
 line gm_bass sine -6 \
   -21 - -21 - -21 - -21 -  -24 - -24 - -24 - -24 -  -28 - -28 - -28 - -28 -  -26 - -26 - -26 - -26 - \
   -21 - -21 - -21 - -21 -  -24 - -24 - -24 - -24 -  -28 - -28 - -28 - -28 -  -26 - -26 - -26 - -26 -
-sox -q -m "$TMP/gm_mel.wav" "$TMP/gm_arp.wav" "$TMP/gm_bass.wav" "$TMP/Game_bg.wav" norm -4
+sox -q -m "$TMP/gm_mel.wav" "$TMP/gm_arp.wav" "$TMP/gm_bass.wav" "$TMP/Game_bg.wav" norm -9
 lame --quiet -V 6 -m m "$TMP/Game_bg.wav" "$OUT/Game_bg.mp3"
 # bgm (menus and map): calmer, F major, 8 bars.
 E=0.3
@@ -145,7 +145,7 @@ line bg_arp sine -16 \
 line bg_bass sine -6 \
   -16 - - - -16 - - -  -14 - - - -14 - - -  -16 - - - -16 - - -  -17 - - - -17 - - - \
   -19 - - - -19 - - -  -17 - - - -17 - - -  -16 - - - -16 - - -  -17 - - - -16 - - -
-sox -q -m "$TMP/bg_mel.wav" "$TMP/bg_arp.wav" "$TMP/bg_bass.wav" "$TMP/bgm.wav" norm -4
+sox -q -m "$TMP/bg_mel.wav" "$TMP/bg_arp.wav" "$TMP/bg_bass.wav" "$TMP/bgm.wav" norm -9
 lame --quiet -V 6 -m m "$TMP/bgm.wav" "$OUT/bgm.mp3"
 
 echo "wrote $(ls "$OUT"/*.mp3 | wc -l) sounds into $OUT"
