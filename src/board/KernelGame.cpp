@@ -5,6 +5,9 @@
 #include "board/GameRandom.h"
 #include "board/ObstacleBox.h"
 #include "board/RugBox.h"
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/TMXTiledMap.h"
@@ -86,8 +89,22 @@ bool KernelGame::init() {
     if (!Layer::init()) return false;
     for (int kind : {4, 5, 6}) UserInfo::setHasShowPropHelp(kind);
     GameRandom::seedForNewBoard();
+    if (TopGame* hud = TopGame::create()) {
+        const float visibleHeight = eng::Director::getInstance()->getVisibleSize().height;
+        hud->setPosition(Vec2(0, visibleHeight / 2));
+        addChild(hud, 200);
+        TopGame::setTopGame(hud);
+        hud->runAction(eng::MoveBy::create(0.5f, Vec2(0, -82)));
+    }
     initMap(0);
     initMapFrame();
+    // Backspace opens the settings; every other key, the back key included, is ignored.
+    auto* keys = eng::EventListenerKeyboard::create();
+    keys->onKeyReleased = [](eng::KeyCode key, eng::Event*) {
+        if (key == eng::KeyCode::KEY_BACKSPACE)
+            if (TopGame* hud = TopGame::getTopGame()) hud->menuSettingCallBack(nullptr);
+    };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     return true;
 }
 
@@ -401,6 +418,10 @@ bool KernelGame::ValidationAll(bool doIt) {
 
 void KernelGame::doPepperActionWithEff(int row, int col, const CellList& cells, int shape) {
     if (shapeObserver) shapeObserver(row, col, cells, shape);
+    // One refill per chain of clears, after the effects have had their time.
+    runAction(eng::Sequence::create(eng::DelayTime::create(m_effDelay + 0.4f),
+                                    eng::CallFunc::create([this] { FillCandy(); })));
+    m_effDelay = 0.f;
 }
 
 void KernelGame::doClearCandy(CandyBox* piece, bool /*collect*/, bool /*burst*/) {

@@ -99,6 +99,24 @@ public:
     // runs it made are handled.
     void onCakeRaised(CandyBox* cake, int stage);
 
+    // --- swapping (touch input) ---
+    // The piece next to `piece` in direction 'w', 's', 'a' or 'd' (any other
+    // character: its own cell); nothing outside the grid or without a piece.
+    CandyBox* getBox2ByDirection(CandyBox* piece, char direction) const;
+    // Swaps two neighbours; 0 when refused at once, otherwise the swap runs and
+    // is kept only if it makes a run.
+    int SwapBox(CandyBox* piece1, CandyBox* piece2);
+
+    // --- steps of the turn provided by the refill, clearing and bonus modules ---
+    // The refill: pieces fall, new ones enter, then the settle step.
+    void FillCandy();
+    // Un-coats a swapped syrup-coated candy standing on visible syrup.
+    void doTangjiangcengAction(int row, int col);
+    // The board's own part of the target-complete celebration.
+    void showHeroTime();
+    // Starts the end-of-level bonus.
+    void GameWinClearEffBox(bool again);
+
     // Sees every shape handed to the clear step (tests, tools).
     static std::function<void(int row, int col, const CellList& cells, int shape)> shapeObserver;
 
@@ -120,6 +138,8 @@ private:
     bool isLikeNeighbour(int centreType, int row, int col) const;
     RunScan scan(int row, int col, int dRow, int dCol) const;
     bool passesThroughCrossing(const CellList& cells) const;
+    void completeSwap(CandyBox* piece1, CandyBox* piece2);
+    void handleSwappedCell(int row, int col);
     void addFramePiece(const char* image, eng::Vec2 at, float rotation, int z);
 
     TipCellLists m_ownTipCells;

@@ -6,4 +6,6 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ObstacleBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RugBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EffBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KernelGameSwap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KernelGamePending.cpp
 )

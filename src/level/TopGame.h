@@ -1,15 +1,30 @@
-// The heads-up display of a level and the level state that travels between
-// scenes in its class-wide members (set by selectLevelForPlay, read by the
-// board, the intro and the result screens).
+// The heads-up display of a level and the keeper of its rules: moves, points,
+// progress towards the targets, stars, the win test, the stored result. The
+// level state travels between scenes in its class-wide members (set by
+// selectLevelForPlay, read by the board, the intro and the result screens).
 #pragma once
 
 #include <vector>
 
 #include "engine/Scene.h"
+#include "engine/Types.h"
 #include "level/Level.h"
+
+namespace eng {
+class Label;
+class Menu;
+class MenuItemToggle;
+class ProgressTimer;
+class Ref;
+class SkeletonAnimation;
+class Sprite;
+}  // namespace eng
 
 class TopGame : public eng::Layer {
 public:
+    static constexpr int kSlots = 4;
+
+    // --- level state, set by whoever starts the level ---
     static int m_level;
     static int m_star;
     static int m_moves;
@@ -17,17 +32,108 @@ public:
     static int m_target_num;
     // Collected so far, one counter per target.
     static std::vector<int> m_scores;
+    static int m_last_scores[20];
     static _Show* m_show;
     static int m_show_num;
     static bool win;
     static int Game_Score;
 
-    // Points for the level being played.
+    // --- the display's nodes (empty while no display exists) ---
+    static eng::Label* Game_ScoreLab;
+    static eng::Label* lab_moves_times;
+    static eng::Sprite* m_target_sp[kSlots];
+    static eng::Sprite* m_target_tick[kSlots];
+    static eng::Label* m_target_lab[kSlots];
+    static eng::SkeletonAnimation* Girl_Person;
+    static TopGame* m_topGame;
+
+    static TopGame* create();
+    bool init() override;
+    ~TopGame() override;
+    static TopGame* getTopGame() { return m_topGame; }
+    static void setTopGame(TopGame* hud) { m_topGame = hud; }
+
+    // Resets the play; the scene calls it once the board is built.
+    void start();
+    // One move used.
+    void updateWhere();
+    // `amount` pieces of `code` were cleared at `position` (world space).
+    void CollectCandy(int code, int amount, eng::Vec2 position);
     static void AddScore(int points);
+    bool checkWin() const;
+    // The target-complete banner; the end-of-level bonus follows it.
+    void showHeroTime();
+    // Stores the result of a win and opens the result screen.
+    void toOverScene(int unused);
+    void showWin();
+    // The out-of-moves offer.
+    void showBuyStep();
+
+    void ShowGood();
+    void ShowPerfect();
+    void Showwonderful();
+    static void PersonEat(int unused);
+    static void PersonJump(int unused);
+
+    void menuSettingCallBack(eng::Ref* sender);
+    void menuSoundCallBack(eng::Ref* sender);
+    void menuMusicCallBack(eng::Ref* sender);
+    void menuPauseCallback(eng::Ref* sender);
+    void menuExitCallBack(eng::Ref* sender);
+
+    // --- stars and the progress bar ---
+    // Collected over asked, code-3 targets counted double; 0 without targets.
+    static float targetRatio();
+    // The bar's percentage and the stars reached for a ratio.
+    static int barPercentageFor(float ratio);
+    static int starsFor(float ratio);
+    int starsShown() const { return m_starsShown; }
+    // The last percentage handed to the bar (may exceed 100).
+    int barPercentage() const { return m_barPercent; }
+    // Amount shown as arrived in a slot (lags behind m_scores while icons fly).
+    int arrivedInSlot(int slot) const { return m_arrived[slot]; }
+    bool settingsExpanded() const { return m_settingsOpen; }
+
+    // Read by the booster bar: the level has a code-3 / code-66 target.
+    bool m_hasCakeTarget = false;
+    bool m_hasSugarTarget = false;
+    // Written by the refill: collectibles on the board, and whether another
+    // one is wanted.
+    int m_collectibleCount = 0;
+    bool m_wantCollectible = false;
 
     // Back to "no level selected" (tests).
     static void resetLevelState();
 
-    // The display of the level being played, while one exists.
-    static TopGame* current;
+private:
+    TopGame() = default;
+    void buildPersonPanel();
+    void buildSettings();
+    void buildProgressBar();
+    void buildTargets();
+    void buildGoalBanner();
+    void useMovesBottle();
+    void onIconArrived(int slot, int amount, eng::Node* icon);
+    void updateProgress();
+    void awardStar(int star);
+    void showPraise(const char* image, int tag);
+    // A point of the screen in this display's space once it has slid into place.
+    eng::Vec2 screenToHud(eng::Vec2 screenPoint) const;
+    static void pulse(eng::Node* node, float from, float peak, float peakTime, float back, float backTime);
+
+    eng::Sprite* m_barBg = nullptr;
+    eng::ProgressTimer* m_bar = nullptr;
+    eng::Sprite* m_starMarkers[3] = {};
+    int m_starsShown = 0;
+    int m_barPercent = 0;
+    int m_arrived[kSlots] = {};
+    eng::Node* m_popupDimmer = nullptr;
+
+    eng::Menu* m_settingsMenu = nullptr;
+    eng::Node* m_settingsButtons[3] = {};  // exit, sound, music
+    eng::Vec2 m_settingsHome[3];
+    eng::Sprite* m_settingsStrip = nullptr;
+    eng::MenuItemToggle* m_soundToggle = nullptr;
+    eng::MenuItemToggle* m_musicToggle = nullptr;
+    bool m_settingsOpen = false;
 };

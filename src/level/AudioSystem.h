@@ -1,0 +1,15 @@
+// The level's sounds. Effects play once and only while sounds are switched on
+// (KernelGame::sound_on); the music loops and only while music is on
+// (KernelGame::music_on).
+#pragma once
+
+class AudioSystem {
+public:
+    // "fall_sound<n>.mp3": n is the clearing wave of the current move.
+    static void PlayfallTimeSound(int n);
+    static void PlayWinCompleteSound();
+    static void ShowWonderfulSound();
+    // "Game_bg.mp3", looping.
+    static void playGameMusic();
+    static void stopMusic();
+};

@@ -1,0 +1,225 @@
+#include "level/GameScene.h"
+
+#include <cstdlib>
+
+#include "board/BoardSound.h"
+#include "board/CandyBox.h"
+#include "economy/purchaseAPI.h"
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "engine/UserDefault.h"
+#include "engine/VisibleRect.h"
+#include "host/MyJniHelper.h"
+#include "level/AudioSystem.h"
+#include "level/GameArt.h"
+#include "level/TopGame.h"
+
+using eng::Vec2;
+
+GameScene* GameScene::GameScene_delegate = nullptr;
+int GameScene::m_tool_index = 0;
+int GameScene::ShowTipNum = 0;
+
+namespace {
+constexpr const char* kShowLeftMoveEvent = "showLeftMove";
+// A slide must cover this much to go right or up; anything shorter in the
+// dominant axis goes left or down.
+constexpr int kSlideRight = 15;
+constexpr int kSlideUp = 16;
+}  // namespace
+
+eng::Scene* GameScene::createScene() {
+    eng::Scene* scene = eng::Scene::create();
+    if (GameScene* layer = GameScene::create()) scene->addChild(layer);
+    return scene;
+}
+
+GameScene* GameScene::create() {
+    auto* scene = new GameScene();
+    if (scene->init()) {
+        scene->autorelease();
+        return scene;
+    }
+    delete scene;
+    return nullptr;
+}
+
+GameScene::~GameScene() {
+    if (GameScene_delegate == this) GameScene_delegate = nullptr;
+}
+
+const char* GameScene::backgroundForLevel(int level) {
+    if (level <= 30) return "beijing1.jpg";
+    if (level <= 60) return "beijing2.jpg";
+    if (level <= 100) return "beijing3.jpg";
+    return "beijing4.jpg";
+}
+
+bool GameScene::init() {
+    if (!Layer::init()) return false;
+    GameScene_delegate = this;
+    MyJniHelper::EnterGameScene(true);
+
+    m_begin = m_end = Cell{-1, -1};
+    m_leftMoves = nullptr;
+    m_tipCells.clear();
+    m_tool_index = 0;
+    ShowTipNum = 0;
+    m_z = 0;
+
+    const Vec2 centre = eng::VisibleRect::center();
+    eng::Sprite* background = gameSprite(backgroundForLevel(TopGame::m_level));
+    background->setPosition(centre);
+    addChild(background, nextZ());
+
+    // The board reports the tutorial cells of its map into this scene's lists.
+    auto* board = new KernelGame();
+    KernelGame::myKernelGame = board;
+    board->setTipCellLists(&m_tipCells);
+    if (!board->init()) {
+        delete board;
+        KernelGame::myKernelGame = nullptr;
+        return false;
+    }
+    board->autorelease();
+    board->setPosition(centre);
+    addChild(board, nextZ());
+    m_board = board;
+
+    auto* touches = eng::EventListenerTouchOneByOne::create();
+    touches->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchesBegan(t, e); };
+    touches->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchesMoved(t, e); };
+    touches->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchesEnded(t, e); };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    auto* keys = eng::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](eng::KeyCode key, eng::Event* e) { onKeyReleased(key, e); };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+
+    if (TopGame* hud = TopGame::getTopGame()) hud->start();
+
+    playBoardSound("start1.mp3");
+    AudioSystem::playGameMusic();
+
+    purchaseAPI::costOneLife();
+    eng::UserDefault* store = eng::UserDefault::getInstance();
+    store->setIntegerForKey("userConjianLife", store->getIntegerForKey("userConjianLife", 0) + 1);
+
+    scheduleOnce([this](float) { ShowTipCenter(); }, 1.3f, "tutorial_start");
+    return true;
+}
+
+void GameScene::onEnter() {
+    Layer::onEnter();
+    m_showLeftMoveListener = eng::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        kShowLeftMoveEvent, [this](eng::EventCustom* event) { showLeftMove(event); });
+}
+
+void GameScene::onExit() {
+    if (GameScene_delegate == this) GameScene_delegate = nullptr;
+    eng::Director::getInstance()->getEventDispatcher()->removeCustomEventListeners(kShowLeftMoveEvent);
+    m_showLeftMoveListener = nullptr;
+    MyJniHelper::EnterGameScene(false);
+    Layer::onExit();
+}
+
+void GameScene::onKeyReleased(eng::KeyCode /*key*/, eng::Event* /*event*/) {}
+
+// ---------------------------------------------------------- five-moves banner
+
+void GameScene::showLeftMove(eng::EventCustom* /*event*/) { showLeftMoves(); }
+
+void GameScene::showLeftMoves() {
+    if (TopGame::m_level < 4) return;
+    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+    // A new banner replaces the old one in our hands; the old one stays put.
+    m_leftMoves = gameSprite("left5move.png");
+    m_leftMoves->setAnchorPoint(Vec2(1, 1));
+    m_leftMoves->setPosition(Vec2(visible.width + 300, visible.height - 206));
+    addChild(m_leftMoves, 65537);
+    m_leftMoves->runAction(eng::MoveBy::create(1.f, Vec2(-280, 0)));
+}
+
+void GameScene::hideLeftMoves() {
+    if (!m_leftMoves) return;
+    m_leftMoves->runAction(eng::Sequence::create(eng::MoveBy::create(1.f, Vec2(280, 0)), eng::RemoveSelf::create()));
+    m_leftMoves = nullptr;
+}
+
+// -------------------------------------------------------------------- swipes
+
+char GameScene::slideDirection(int dx, int dy) {
+    if (dx == 0) return 0;
+    if (std::abs(dx) > std::abs(dy)) return dx >= kSlideRight ? 'd' : 'a';
+    return dy >= kSlideUp ? 'w' : 's';
+}
+
+bool GameScene::onTouchesBegan(eng::Touch* touch, eng::Event* /*event*/) {
+    if (KernelGame::ControlTouch || !m_board) return false;
+    if (m_tool_index != 0) return true;
+    const Vec2 point = m_board->convertToNodeSpace(touch->getLocation());
+    m_startPoint = point;
+    if (touchBeganOnTools(point)) return true;
+    for (int row = 0; row < KernelGame::Row_InMap; ++row) {
+        for (int col = 0; col < KernelGame::Col_InMap; ++col) {
+            const CandyBox* piece = KernelGame::CandyBox_Arr[row][col];
+            if (piece && piece->getBoxRect().containsPoint(point)) {
+                m_begin = Cell{row, col};
+                return true;
+            }
+        }
+    }
+    return true;
+}
+
+void GameScene::onTouchesMoved(eng::Touch* touch, eng::Event* /*event*/) {
+    if (KernelGame::ControlTouch || m_tool_index != 0 || m_begin.first < 0 || !m_board) return;
+    const Vec2 point = m_board->convertToNodeSpace(touch->getLocation());
+    const char direction = slideDirection(int(point.x - m_startPoint.x), int(point.y - m_startPoint.y));
+    if (!direction) return;
+    CandyBox* piece = m_board->getCandyItem(m_begin.first, m_begin.second);
+    if (const CandyBox* neighbour = m_board->getBox2ByDirection(piece, direction))
+        m_end = Cell{neighbour->m_row, neighbour->m_col};
+}
+
+void GameScene::onTouchesEnded(eng::Touch* touch, eng::Event* /*event*/) {
+    if (KernelGame::ControlTouch || !m_board) return;
+    if (m_begin.first >= 0 && m_end.first >= 0)
+        m_board->SwapBox(m_board->getCandyItem(m_begin.first, m_begin.second),
+                         m_board->getCandyItem(m_end.first, m_end.second));
+    if (m_tool_index != 0) toolTouchEnded(m_board->convertToNodeSpace(touch->getLocation()));
+    m_begin = m_end = Cell{-1, -1};
+}
+
+// ------------------------------------------------------------------ tutorial
+
+bool GameScene::isTipLevel() const {
+    switch (TopGame::m_level) {
+        case 1: case 2: case 3: case 6: case 8: case 11: case 12: case 13: case 14: case 15: case 20: case 30:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Placeholders until the tutorial is built: tip levels play without tips.
+void GameScene::ShowTipCenter() {
+    if (isTipLevel()) eng::log("tutorial: level %d has tips, not built yet", TopGame::m_level);
+}
+void GameScene::NewShowTip() {}
+void GameScene::RemoveTip() {}
+void GameScene::ShowToolsTip(int tool) { eng::log("tutorial: tip for booster %d not built yet", tool); }
+
+// ------------------------------------------------------------------ boosters
+
+// Placeholders until the booster bar is built: no touch lands on a booster.
+bool GameScene::touchBeganOnTools(Vec2 /*boardPoint*/) { return false; }
+void GameScene::toolTouchEnded(Vec2 /*boardPoint*/) { m_tool_index = 0; }
+
+void GameScene::resetSceneState() {
+    GameScene_delegate = nullptr;
+    m_tool_index = 0;
+    ShowTipNum = 0;
+}
