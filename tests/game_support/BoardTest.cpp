@@ -40,6 +40,18 @@ void registerPlaceholderFrames() {
         std::snprintf(name, sizeof name, "select_item_%02d.png", i);
         add(name);
     }
+    // The heads-up display and the game scene.
+    for (const char* name :
+         {"youxi_top01.png", "Top_PersonBg.png", "target.png", "Top_TargetBg.png", "Top_MovesBg.png",
+          "Top_ScoreTxt.png", "Top_ScoreBg.png", "yidong.png", "jindutiao1.png", "jindutiao.png", "show_star1.png",
+          "show_star4.png", "gou.png", "guojiang_bottle.png", "Tip_lives_target.png", "bottom_diban.png",
+          "start_target.png", "Package_prop6.png", "Game_heitiao.png", "Top_good.png", "Top_wonderful.png",
+          "Top_perfect.png", "renwu_Success.png", "targetcomplete_ren.png", "targetcomplete_eff.png",
+          "left5move.png", "beijing1.jpg", "beijing2.jpg", "beijing3.jpg", "beijing4.jpg"})
+        add(name);
+    for (const char* button : {"Setting", "Exit", "Sound", "Music"})
+        for (int state = 1; state <= 2; ++state) add(std::string("Top_") + button + "Btn" + std::to_string(state) + ".png");
+    for (int i = 1; i <= 9; ++i) add("Game_StarEff" + std::to_string(i) + ".png");
     for (int stage = 1; stage <= 2; ++stage)
         for (int i = 1; i <= 4; ++i) add("cake" + std::to_string(stage) + "_eff0" + std::to_string(i) + ".png");
 }
@@ -50,6 +62,8 @@ void BoardTest::SetUp() {
     GameTest::SetUp();
     eng::FileUtils::getInstance().addSearchPath(tempDir(), true);
     eng::FileUtils::getInstance().addSearchPath(std::string(OSR_FIXTURES_DIR) + "/board", true);
+    // The shipped bitmap fonts, so labels show what they say.
+    eng::FileUtils::getInstance().addSearchPath(std::string(OSR_RESOURCES_DIR) + "/fonts", true);
     registerPlaceholderFrames();
 }
 

@@ -15,7 +15,9 @@
 #include "board/KernelGame.h"
 #include "host/HostBackend.h"
 #include "level/Level.h"
+#include "level/GameScene.h"
 #include "level/TopGame.h"
+#include "map/LevelsScene.h"
 
 void resetGameSingletons() {
     // Lives first: they stop their tick on the scheduler.
@@ -34,6 +36,8 @@ void resetGameSingletons() {
     KernelGame::music_on = true;
     EffBox::resetTagCounter();
     TopGame::resetLevelState();
+    GameScene::resetSceneState();
+    LevelsScene::UnlockNewLevel_bool = false;
     Level::reset();
     GameRandom::clearFixedSeed();
     GameRandom::seed(1);

@@ -1,0 +1,149 @@
+// The game scene: what building it starts, its notices and listeners, the
+// sound switches every sound honours.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "SceneTest.h"
+#include "board/KernelGame.h"
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Sprite.h"
+#include "engine/UserDefault.h"
+#include "host/HostBackend.h"
+#include "level/AudioSystem.h"
+#include "level/GameScene.h"
+#include "level/TopGame.h"
+
+namespace {
+
+using eng::AudioEngine;
+using Kind = AudioEngine::Request::Kind;
+
+const std::vector<std::string> kBoard = {
+    "31 31 41 31 51",
+    "41 51 31 51 41",
+    "51 41 51 41 51",
+    "41 51 11 41 51",
+    "11 11 21 11 31",
+};
+
+class GameSceneTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        host::setCallObserver([this](const HostCall& call) { hostCalls.push_back(host::describe(call)); });
+    }
+    bool hostCalled(const std::string& text) const {
+        return std::find(hostCalls.begin(), hostCalls.end(), text) != hostCalls.end();
+    }
+    static bool requested(Kind kind, const std::string& name) {
+        for (const auto& r : AudioEngine::getInstance()->getRequests())
+            if (r.kind == kind && r.name == name) return true;
+        return false;
+    }
+    std::vector<std::string> hostCalls;
+};
+
+TEST(GameSceneBackground, ByLevel) {
+    const std::pair<int, const char*> cases[] = {{1, "beijing1.jpg"},   {30, "beijing1.jpg"}, {31, "beijing2.jpg"},
+                                                 {60, "beijing2.jpg"},  {61, "beijing3.jpg"}, {100, "beijing3.jpg"},
+                                                 {101, "beijing4.jpg"}, {150, "beijing4.jpg"}};
+    for (const auto& [level, image] : cases) EXPECT_STREQ(GameScene::backgroundForLevel(level), image) << level;
+}
+
+TEST_F(GameSceneTest, BuildingStartsTheLevel) {
+    eng::UserDefault::getInstance()->setIntegerForKey("userConjianLife", 4);
+    GameScene::m_tool_index = 3;
+    GameScene* scene = openScene(kBoard, 12, {{11, 10}});
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(KernelGame::myKernelGame, scene->getBoard());
+    EXPECT_EQ(TopGame::getTopGame()->getParent(), scene->getBoard());
+    EXPECT_EQ(GameScene::m_tool_index, 0);
+    EXPECT_TRUE(hostCalled("host: ShowBanner(true)"));
+    EXPECT_TRUE(requested(Kind::PlayEffect, "start1.mp3"));
+    EXPECT_TRUE(requested(Kind::PlayMusic, "Game_bg.mp3"));
+    EXPECT_EQ(eng::UserDefault::getInstance()->getIntegerForKey("userConjianLife", 0), 5);
+    EXPECT_EQ(TopGame::m_moves, 12);
+    EXPECT_FALSE(TopGame::win);
+    // The display slid into place.
+    const float top = eng::Director::getInstance()->getVisibleSize().height / 2;
+    EXPECT_FLOAT_EQ(TopGame::getTopGame()->getPositionY(), top - 82);
+}
+
+TEST_F(GameSceneTest, LeavingTheSceneStopsItsListenersAndTellsTheHost) {
+    GameScene* scene = openScene(kBoard, 12, {}, 10);
+    ASSERT_NE(scene, nullptr);
+    auto* dispatcher = eng::Director::getInstance()->getEventDispatcher();
+    dispatcher->dispatchCustomEvent("showLeftMove");
+    eng::Sprite* banner = scene->leftMovesBanner();
+    ASSERT_NE(banner, nullptr) << "five bought moves announce themselves";
+    dispatcher->dispatchCustomEvent("showLeftMove");
+    EXPECT_NE(scene->leftMovesBanner(), banner) << "a new call makes a new banner";
+
+    eng::Director::getInstance()->replaceScene(eng::Scene::create());
+    step(0.1f);
+    EXPECT_EQ(GameScene::GameScene_delegate, nullptr);
+    EXPECT_TRUE(hostCalled("host: ShowBanner(false)"));
+}
+
+TEST_F(GameSceneTest, KeysDoNothingInALevel) {
+    GameScene* scene = openScene(kBoard);
+    ASSERT_NE(scene, nullptr);
+    eng::Scene* running = eng::Director::getInstance()->getRunningScene();
+    pressKey(eng::KeyCode::KEY_BACK);
+    step(0.6f);
+    EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), running);
+    EXPECT_FALSE(TopGame::getTopGame()->settingsExpanded());
+    pressKey(eng::KeyCode::KEY_BACKSPACE);  // the board's shortcut to the settings
+    EXPECT_TRUE(TopGame::getTopGame()->settingsExpanded());
+}
+
+TEST_F(GameSceneTest, WithSoundsAndMusicOffNothingPlays) {
+    KernelGame::sound_on = false;
+    KernelGame::music_on = false;
+    TopGame* hud = nullptr;
+    ASSERT_NE(openScene(kBoard, 12, {{11, 10}}), nullptr);
+    hud = TopGame::getTopGame();
+    slide(1, 2, eng::Vec2(2, -40));  // an accepted swap
+    step(0.3f);
+    hud->CollectCandy(11, 1, eng::Vec2(400, 600));
+    hud->ShowGood();
+    hud->showHeroTime();
+    hud->menuSettingCallBack(nullptr);
+    AudioSystem::PlayfallTimeSound(2);
+    step(2.5f);
+    EXPECT_EQ(TopGame::m_moves, 11) << "the swap did happen";
+    for (const auto& r : AudioEngine::getInstance()->getRequests()) {
+        EXPECT_NE(r.kind, Kind::PlayEffect) << r.name;
+        EXPECT_NE(r.kind, Kind::PlayMusic) << r.name;
+    }
+}
+
+TEST_F(GameSceneTest, TheSettingsSwitchSoundsAndMusic) {
+    ASSERT_NE(openScene(kBoard), nullptr);
+    TopGame* hud = TopGame::getTopGame();
+    hud->menuSettingCallBack(nullptr);
+    EXPECT_TRUE(hud->settingsExpanded());
+    AudioEngine::getInstance()->clearRequests();
+
+    // The buttons stand 85, 160 and 235 above the gear once expanded.
+    step(0.3f);
+    const eng::Vec2 gear(55, 55);
+    touchDown(gear + eng::Vec2(0, 235));  // music
+    touchUp(gear + eng::Vec2(0, 235));
+    EXPECT_FALSE(KernelGame::music_on);
+    EXPECT_TRUE(requested(Kind::StopMusic, ""));
+    touchDown(gear + eng::Vec2(0, 160));  // sound
+    touchUp(gear + eng::Vec2(0, 160));
+    EXPECT_FALSE(KernelGame::sound_on);
+    AudioEngine::getInstance()->clearRequests();
+    touchDown(gear + eng::Vec2(0, 235));  // music back on, silently
+    touchUp(gear + eng::Vec2(0, 235));
+    EXPECT_TRUE(KernelGame::music_on);
+    EXPECT_TRUE(requested(Kind::PlayMusic, "Game_bg.mp3"));
+    EXPECT_TRUE(AudioEngine::getInstance()->playedEffects().empty());
+}
+
+}  // namespace
