@@ -5,7 +5,7 @@
 
 class AudioSystem {
 public:
-    // "fall_sound<n>.mp3": n is the clearing wave of the current move.
+    // The fall sound numbered by n, the clearing wave of the current move.
     static void PlayfallTimeSound(int n);
     static void PlayWinCompleteSound();
     static void ShowWonderfulSound();
