@@ -4,6 +4,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/View.h"
+#include "level/OpenLevel.h"
 #include "storage/GameInfo.h"
 
 #ifndef OSR_RESOURCES_DIR
@@ -28,6 +29,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60.0);
 
+    // --level N: straight into that level (a level that cannot be played is
+    // logged and the normal start follows).
+    if (getOptions().level && openLevelDirectly(int(*getOptions().level))) return true;
     director->runWithScene(DemoScene::createScene());
     return true;
 }

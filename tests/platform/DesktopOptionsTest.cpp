@@ -17,7 +17,7 @@ eng::DesktopOptionsResult parse(std::vector<const char*> args) {
 
 TEST(DesktopOptions, EveryOptionLandsInItsField) {
     const auto r = parse({"--headless", "--data-dir", "/tmp/d", "--resources=/tmp/r", "--seed", "-42", "--frames",
-                          "30", "--seconds", "2.5", "--screenshot", "out.png", "--after=1.25"});
+                          "30", "--seconds", "2.5", "--screenshot", "out.png", "--after=1.25", "--level", "12"});
     ASSERT_TRUE(r.ok) << r.error;
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -28,6 +28,7 @@ TEST(DesktopOptions, EveryOptionLandsInItsField) {
     EXPECT_DOUBLE_EQ(o.seconds.value_or(-1), 2.5);
     EXPECT_EQ(o.screenshotFile, "out.png");
     EXPECT_DOUBLE_EQ(o.screenshotAfter.value_or(-1), 1.25);
+    EXPECT_EQ(o.level, 12);
     EXPECT_FALSE(o.help);
 }
 
@@ -38,6 +39,7 @@ TEST(DesktopOptions, NoArgumentsMeansAWindowRunUntilClosed) {
     EXPECT_FALSE(r.options.frames);
     EXPECT_FALSE(r.options.seconds);
     EXPECT_FALSE(r.options.seed);
+    EXPECT_FALSE(r.options.level);
     EXPECT_TRUE(r.options.screenshotFile.empty());
 }
 
@@ -66,6 +68,8 @@ TEST(DesktopOptions, BadCommandLinesAreRejectedWithTheReason) {
         {{"--seconds", "-1"}, "--seconds needs a number of seconds"},
         {{"--seconds", "inf"}, "--seconds"},
         {{"--after", "1"}, "--after needs --screenshot"},
+        {{"--level", "0"}, "--level needs a level number above 0"},
+        {{"--level=x"}, "--level"},
     };
     for (const auto& c : cases) {
         const auto r = parse(c.args);

@@ -25,6 +25,9 @@ struct DesktopOptions {
     // the last frame of a limited run, else the first frame).
     std::string screenshotFile;
     std::optional<double> screenshotAfter;
+    // Opens this level's game scene straight away, past the menus (a tool for
+    // level designers; unset: the normal start).
+    std::optional<long> level;
     bool help = false;
 };
 

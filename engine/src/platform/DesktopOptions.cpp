@@ -77,6 +77,11 @@ DesktopOptionsResult parseDesktopOptions(int argc, const char* const* argv) {
             value = takeValue();
             if (!parseLong(value, v) || v <= 0) return fail("--frames needs a whole number above 0");
             o.frames = v;
+        } else if (name == "--level") {
+            long v = 0;
+            value = takeValue();
+            if (!parseLong(value, v) || v <= 0) return fail("--level needs a level number above 0");
+            o.level = v;
         } else if (name == "--seconds" || name == "--after") {
             double v = 0;
             value = takeValue();
@@ -104,6 +109,7 @@ std::string desktopUsage(const std::string& programName) {
            "  --seconds S         run S seconds of game time, then exit\n"
            "  --screenshot FILE   write a frame as PNG (the last one of a limited run)\n"
            "  --after S           ... the one shown S seconds of game time in\n"
+           "  --level N           open level N to play at once, past the menus\n"
            "  --help              show this text\n"
            "\n"
            "In the window: the left mouse button is your finger, Escape is the back key,\n"
