@@ -90,6 +90,14 @@ void setText(eng::Label* label, int value) {
 
 // ------------------------------------------------------------- construction
 
+void TopGame::clearSlotNodes() {
+    for (int i = 0; i < kSlots; ++i) {
+        m_target_sp[i] = nullptr;
+        m_target_tick[i] = nullptr;
+        m_target_lab[i] = nullptr;
+    }
+}
+
 TopGame* TopGame::create() {
     auto* hud = new TopGame();
     if (hud->init()) {
@@ -105,7 +113,7 @@ TopGame::~TopGame() {
     m_topGame = nullptr;
     Game_ScoreLab = nullptr;
     lab_moves_times = nullptr;
-    for (int i = 0; i < kSlots; ++i) m_target_sp[i] = m_target_tick[i] = nullptr, m_target_lab[i] = nullptr;
+    clearSlotNodes();
     Girl_Person = nullptr;
 }
 
@@ -643,7 +651,7 @@ void TopGame::resetLevelState() {
     Game_Score = 0;
     Game_ScoreLab = nullptr;
     lab_moves_times = nullptr;
-    for (int i = 0; i < kSlots; ++i) m_target_sp[i] = m_target_tick[i] = nullptr, m_target_lab[i] = nullptr;
+    clearSlotNodes();
     Girl_Person = nullptr;
     m_topGame = nullptr;
     s_flights = 0;

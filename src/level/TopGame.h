@@ -107,6 +107,7 @@ public:
 
 private:
     TopGame() = default;
+    static void clearSlotNodes();
     void buildPersonPanel();
     void buildSettings();
     void buildProgressBar();

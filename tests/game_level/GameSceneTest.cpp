@@ -6,9 +6,11 @@
 
 #include "SceneTest.h"
 #include "board/KernelGame.h"
+#include "economy/purchaseAPI.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "host/HostBackend.h"
@@ -70,6 +72,24 @@ TEST_F(GameSceneTest, BuildingStartsTheLevel) {
     // The display slid into place.
     const float top = eng::Director::getInstance()->getVisibleSize().height / 2;
     EXPECT_FLOAT_EQ(TopGame::getTopGame()->getPositionY(), top - 82);
+}
+
+TEST_F(GameSceneTest, StartingALevelSpendsALifeEvenIfItIsLeftAtOnce) {
+    eng::FileUtils::getInstance().addSearchPath(OSR_FIXTURES_DIR "/economy", true);
+    ASSERT_TRUE(purchaseAPI::initPurchaseSystem("economy.plist", "economy.png"));
+    const int lives = purchaseAPI::getCurLives();
+    ASSERT_GT(lives, 0);
+    ASSERT_NE(openScene(kBoard), nullptr);
+    EXPECT_EQ(purchaseAPI::getCurLives(), lives - 1);
+
+    hostCalls.clear();
+    TopGame::getTopGame()->menuExitCallBack(nullptr);
+    EXPECT_TRUE(hostCalled("host: gamePause()"));
+    EXPECT_TRUE(hostCalled("host: TriggerPointCallBack(6)"));
+    step(0.6f);
+    EXPECT_EQ(GameScene::GameScene_delegate, nullptr) << "left for the world map";
+    EXPECT_EQ(purchaseAPI::getCurLives(), lives - 1) << "leaving gives no life back";
+    EXPECT_EQ(eng::UserDefault::getInstance()->getIntegerForKey("userConjianLife", 0), 1);
 }
 
 TEST_F(GameSceneTest, LeavingTheSceneStopsItsListenersAndTellsTheHost) {
