@@ -189,6 +189,20 @@ TEST_F(Hud, PraiseReplacesWeakerPraise) {
     EXPECT_EQ(hud->getChildByTag(-3667), nullptr) << "gone after 1 s";
 }
 
+TEST_F(Hud, TheTargetCompleteBannerShowsFor2_1s) {
+    TopGame* hud = open({{11, 3}});
+    ASSERT_NE(hud, nullptr);
+    const size_t children = hud->getChildrenCount();
+    audio()->clearRequests();
+    hud->showHeroTime();
+    EXPECT_EQ(hud->getChildrenCount(), children + 3);
+    EXPECT_EQ(audio()->playedEffects(), std::vector<std::string>{"WinComplete.mp3"});
+    step(2.0f);
+    EXPECT_EQ(hud->getChildrenCount(), children + 3) << "grows, settles, holds 1.5 s";
+    step(0.15f);
+    EXPECT_EQ(hud->getChildrenCount(), children);
+}
+
 // ----------------------------------------------------------- stored results
 
 class StoredResult : public Hud {
