@@ -415,26 +415,3 @@ bool KernelGame::ValidationAll(bool doIt) {
     }
     return false;
 }
-
-void KernelGame::doPepperActionWithEff(int row, int col, const CellList& cells, int shape) {
-    if (shapeObserver) shapeObserver(row, col, cells, shape);
-    // One refill per chain of clears, after the effects have had their time.
-    runAction(eng::Sequence::create(eng::DelayTime::create(m_effDelay + 0.4f),
-                                    eng::CallFunc::create([this] { FillCandy(); })));
-    m_effDelay = 0.f;
-}
-
-void KernelGame::doClearCandy(CandyBox* piece, bool /*collect*/, bool /*burst*/) {
-    if (!piece) return;
-    if (inGrid(piece->m_row, piece->m_col) && CandyBox_Arr[piece->m_row][piece->m_col] == piece)
-        CandyBox_Arr[piece->m_row][piece->m_col] = nullptr;
-    piece->removeFromParent();
-}
-
-void KernelGame::doClearAroundObs(int /*row*/, int /*col*/) {}
-
-void KernelGame::onCakeRaised(CandyBox* cake, int stage) {
-    doClearAroundObs(cake->m_row, cake->m_col);
-    if (stage == 3) doClearCandy(cake, true, true);
-    if (ValidationAll(false)) ValidationAll(true);
-}

@@ -75,6 +75,59 @@ public:
     // Holds a movable piece or an obstacle other than gap and void.
     bool isPlayingCell(int row, int col) const;
 
+    // --- clearing and effect markers ---
+    // Fires the marker at a cell (any kind but `skipKind`); answers the wait a
+    // colour effect needs (1.1 s), else 0.
+    float doEffCenter(int row, int col, int skipKind, bool withJam);
+    // Fires every marker lying in a run; a colour marker spares the run.
+    float doEffCenter(const CellList& cells, bool withJam);
+    // Kind 12 clears the marker's column, kind 22 its row, kind 3 both.
+    void doEff_RowPower(int row, int col, bool withJam);
+    void doEff_ColPower(int row, int col, bool withJam);
+    void doEff_CrossPower(int row, int col, bool withJam);
+    // Every candy of the colour standing on the marker, `exclude` spared.
+    void doEff_ColorPower(int row, int col, const CellList& exclude, bool withJam);
+    // Collection numbers after a swap: back to 1 away from the run, 2 next to it.
+    void CandyNumberSetBack(const CellList& cells);
+    void doAroundCandyNumberAction(const CellList& cells);
+    // The "+N" the run collects, shown at `point`.
+    void CollEctNumShow(const CellList& cells, eng::Vec2 point);
+    // A colour candy code the level collects.
+    bool isCollect_CandyType(int type) const;
+    // A new marker of `kind` at the cell (replacing one there), in EffBox_Arr.
+    EffBox* placeMarker(int kind, int row, int col, int z);
+    // A new jam tile at the cell, reported to the display.
+    RugBox* layJam(int row, int col);
+
+    // --- obstacles and floor layers ---
+    // One hit on the obstacle at the cell; `direct` for lines and boosters.
+    void ObstacleAction(int row, int col, bool direct);
+    // Every obstacle may react again (start of each settle step).
+    void doObstacleCenter();
+    // End of the move, in this order after the character's bite.
+    void doCandyMachineAction();
+    void doTangjiangcengAction();
+    void doMonsterEatAction();
+    void doBombCandyScheduleAction();
+    // Jam along the column (row) of a firing line; answers the cells that got it.
+    CellList RugBox_RowPower(int row, int col);
+    CellList RugBox_ColPower(int row, int col);
+
+    // --- end-of-level bonus (the glow and the start are declared below) ---
+    void GameWinFill();
+    // After the bonus refill: resolve runs, hand out the moves, or end.
+    void doBonusStep();
+    // Each move left becomes a line marker brought by a star.
+    void ShowMoveReward();
+
+    // --- refill and settle steps used here ---
+    bool findNeedToFill(int& row, int& col);
+    bool fill(int row, int col, bool apply);
+    float runAllBoxAction();
+    void stopHintTimer();
+    bool validationBoxs();
+    void showNoMoveNotice();
+
     // --- match detection ---
     bool ValidationItem(int row, int col, bool doIt);
     bool ValidationAll(bool doIt);
@@ -133,8 +186,15 @@ public:
     eng::Sprite* m_toolButtons[5] = {};
     int m_combo = 0;
     eng::Node* m_frameNode = nullptr;
+    // A bomb has ended the level; later bombs of the move stay quiet.
+    bool m_bombLost = false;
 
 private:
+    float fireMarker(int row, int col, int skipKind, bool withJam, const CellList* exclude);
+    // Clears a line through the cell (the cell itself spared) for a firing marker.
+    void sweepLine(int row, int col, bool alongColumn, const CellList& newJam);
+    CellList spreadJam(int row, int col, int dRow, int dCol, bool logLeft);
+    void uncoatCandy(CandyBox* candy);
     bool isLikeNeighbour(int centreType, int row, int col) const;
     RunScan scan(int row, int col, int dRow, int dCol) const;
     bool passesThroughCrossing(const CellList& cells) const;

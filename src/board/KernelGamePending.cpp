@@ -1,6 +1,7 @@
 // Steps of the turn that the refill, clearing and bonus modules provide. Until
 // each one is in, its placeholder here logs what it was asked and keeps the
 // board usable; the module that brings the real step deletes its placeholder.
+#include "board/BoardSound.h"
 #include "board/KernelGame.h"
 #include "engine/Log.h"
 
@@ -10,12 +11,12 @@ void KernelGame::FillCandy() {
     ControlTouch = false;
 }
 
-void KernelGame::doTangjiangcengAction(int row, int col) {
-    eng::log("board: un-coating (%d, %d) requested (no syrup rules yet)", row, col);
-}
+// The refill's column fill, used by the end bonus: nothing to fill yet.
+bool KernelGame::findNeedToFill(int& /*row*/, int& /*col*/) { return false; }
+bool KernelGame::fill(int /*row*/, int /*col*/, bool /*apply*/) { return false; }
+float KernelGame::runAllBoxAction() { return 0.f; }
 
-void KernelGame::showHeroTime() { eng::log("board: target-complete glow requested"); }
-
-void KernelGame::GameWinClearEffBox(bool again) {
-    eng::log("board: end-of-level bonus requested (again=%d)", int(again));
-}
+// Settle step: the hint timer and the dead-board notice.
+void KernelGame::stopHintTimer() {}
+bool KernelGame::validationBoxs() { return false; }
+void KernelGame::showNoMoveNotice() { eng::log("board: no-move notice requested (no reshuffle yet)"); }

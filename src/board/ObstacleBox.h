@@ -11,6 +11,16 @@ public:
     // The frame name for a kind: "null.png", "Candy%d.png" or "Obstacle%d.png".
     static std::string frameNameForKind(int kind);
 
+    // Reactions to a hit (the board decides which one applies).
+    void doActionCandyMachine();
+    void doActionHoneyBee();
+    void doActionStone();
+    // Also takes the cover off a candy that is cleared.
+    void doActionIce();
+    void doActionSugarPacked();
+    void doActionMonster();
+    static constexpr int kMachineStarTag = 1111;
+
     int m_kind = 0;
     int m_row = 0;
     int m_col = 0;

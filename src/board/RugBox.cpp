@@ -1,5 +1,8 @@
 #include "board/RugBox.h"
 
+#include "board/BoardEffects.h"
+#include "board/KernelGame.h"
+
 RugBox* RugBox::create(int row, int col) {
     auto* rug = new RugBox();
     rug->m_row = row;
@@ -13,3 +16,9 @@ RugBox* RugBox::create(int row, int col) {
 }
 
 bool RugBox::init() { return Sprite::init() && setSpriteFrame(std::string("guojiang.png")); }
+
+void RugBox::ShowRugBoxAni() {
+    KernelGame* board = KernelGame::myKernelGame;
+    if (!board) return;
+    playOnceAt(board, board->getPoint(m_row, m_col), 1000, numberedFrames("guojiang_%d.png", 1, 5), 0.1f);
+}

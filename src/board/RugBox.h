@@ -7,6 +7,8 @@ class RugBox : public eng::Sprite {
 public:
     static RugBox* create(int row, int col);
     bool init() override;
+    // The jam splash at the tile's cell.
+    void ShowRugBoxAni();
 
     int m_row = 0;
     int m_col = 0;

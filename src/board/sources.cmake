@@ -7,5 +7,11 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RugBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EffBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KernelGameSwap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BoardEffects.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BoardHud.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KernelGameEffects.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KernelGameObstacles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ObstacleBoxReactions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KernelGameBonus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KernelGamePending.cpp
 )

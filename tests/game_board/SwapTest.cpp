@@ -18,6 +18,9 @@ using eng::Vec2;
 struct Handed {
     Cell centre;
     int shape;
+    // What the centre held and the number flag, as the clear step got them.
+    CandyBox* piece;
+    bool numberTurn;
 };
 
 class Swap : public SceneTest {
@@ -25,7 +28,8 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         KernelGame::shapeObserver = [this](int row, int col, const CellList&, int shape) {
-            handed.push_back({{row, col}, shape});
+            handed.push_back({{row, col}, shape, KernelGame::CandyBox_Arr[row][col],
+                              KernelGame::myKernelGame->m_numberTurn});
         };
     }
     GameScene* open(const std::vector<std::string>& rows, int moves = 20, int level = 900) {
@@ -125,6 +129,7 @@ TEST_F(Swap, APieceUnderIceIsRefusedBeforeAnythingMoves) {
 TEST_F(Swap, ARowOfFourIsHandedOverWhereTheCandyMoved) {
     ASSERT_NE(open(kTwoFours, 20), nullptr);
     CandyBox* moved = KernelGame::CandyBox_Arr[1][2];
+    moved->retain();  // the clear step takes it off the board
     eng::AudioEngine::getInstance()->clearRequests();
     slide(1, 2, Vec2(2, -40));
     EXPECT_EQ(eng::AudioEngine::getInstance()->playedEffects(), std::vector<std::string>{"swap_ok.mp3"});
@@ -134,12 +139,13 @@ TEST_F(Swap, ARowOfFourIsHandedOverWhereTheCandyMoved) {
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(handed[0].centre, (Cell{0, 2}));
     EXPECT_EQ(handed[0].shape, 12);
-    EXPECT_EQ(KernelGame::CandyBox_Arr[0][2], moved);
+    EXPECT_EQ(handed[0].piece, moved);
     EXPECT_EQ(moved->m_row, 0);
     EXPECT_EQ(moved->m_col, 2);
+    moved->release();
     EXPECT_EQ(TopGame::m_moves, 19);
     KernelGame* board = KernelGame::myKernelGame;
-    EXPECT_TRUE(board->m_numberTurn);
+    EXPECT_TRUE(handed[0].numberTurn);
     EXPECT_TRUE(board->m_monsterTurn);
     EXPECT_TRUE(board->m_bombTurn);
     EXPECT_TRUE(KernelGame::ControlTouch) << "the settle step unlocks, not the swap";
@@ -171,7 +177,8 @@ TEST_F(Swap, ACoatedCandyOnSyrupIsUncoatedFirstAndItsRunWaits) {
     slide(1, 2, Vec2(2, -40));
     frames(12);
     EXPECT_TRUE(handed.empty());
-    EXPECT_TRUE(logContains("un-coating (0, 2)"));
+    ASSERT_NE(KernelGame::CandyBox_Arr[0][2], nullptr);
+    EXPECT_EQ(KernelGame::CandyBox_Arr[0][2]->m_type, 11) << "un-coated at once";
     frames(26);
     EXPECT_TRUE(handed.empty()) << "run handled before the un-coating had its time";
     frames(1);

@@ -54,6 +54,40 @@ void registerPlaceholderFrames() {
     for (int i = 1; i <= 9; ++i) add("Game_StarEff" + std::to_string(i) + ".png");
     for (int stage = 1; stage <= 2; ++stage)
         for (int i = 1; i <= 4; ++i) add("cake" + std::to_string(stage) + "_eff0" + std::to_string(i) + ".png");
+    // Effects, obstacle reactions and the end bonus.
+    for (const char* name : {"effLine.png", "cross_line.png", "paopao.png", "Candyred06.png", "Candyyellow06.png",
+                             "Candygreen06.png", "Candyblue06.png", "Candypurple06.png", "over_eff_liuxing.png",
+                             "monster_weak4.png"})
+        add(name);
+    auto addNumbered = [&](const char* pattern, int first, int last) {
+        for (int i = first; i <= last; ++i) {
+            char name[64];
+            std::snprintf(name, sizeof name, pattern, i);
+            add(name);
+        }
+    };
+    for (int colour = 1; colour <= 5; ++colour) {
+        addNumbered(("Candy_eff" + std::to_string(colour) + "%d.png").c_str(), 1, 6);
+        for (int state = 4; state <= 6; ++state)
+            addNumbered(("MachineEff" + std::to_string(colour * 10 + state) + "_%d.png").c_str(), 1, 7);
+    }
+    addNumbered("hensu_eff%d.png", 1, 5);
+    addNumbered("paopao_eff%02d.png", 1, 6);
+    addNumbered("break_ice_%02d.png", 1, 7);
+    addNumbered("eff_qiaokeli_%d.png", 1, 6);
+    addNumbered("lolly1_%d.png", 1, 6);
+    addNumbered("lolly2_%d.png", 1, 4);
+    addNumbered("lolly3_%d.png", 1, 5);
+    addNumbered("monster_weak%d.png", 1, 4);
+    addNumbered("monster_eat%d.png", 1, 7);
+    addNumbered("bee_2_status_%d.png", 1, 12);
+    addNumbered("bee_3_status_%d.png", 1, 8);
+    addNumbered("MacineStarEff_%d.png", 1, 5);
+    addNumbered("game_eff_tangjiang_%d.png", 1, 4);
+    addNumbered("bomb_explosing_0%d.png", 1, 7);
+    addNumbered("guojiang_%d.png", 1, 5);
+    addNumbered("ht_%02d.png", 1, 6);
+    addNumbered("Moteor_Eff%d.png", 1, 4);
 }
 
 }  // namespace
