@@ -123,8 +123,8 @@ TEST_F(BoardModel, BombCandyShowsItsCountdown) {
     ASSERT_NE(board, nullptr);
     const CandyBox* bomb = KernelGame::CandyBox_Arr[0][0];
     EXPECT_EQ(bomb->m_bombCount, 9);
-    // Present whenever the font is; the shipped content has it.
-    if (bomb->m_bombLabel) EXPECT_EQ(bomb->m_bombLabel->getParent(), bomb);
+    ASSERT_NE(bomb->m_bombLabel, nullptr);
+    EXPECT_EQ(bomb->m_bombLabel->getParent(), bomb);
 }
 
 }  // namespace
