@@ -1,11 +1,16 @@
 #include "app/AppDelegate.h"
 
 #include "app/DemoScene.h"
+#include "economy/purchaseAPI.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/UserDefault.h"
 #include "engine/View.h"
 #include "level/OpenLevel.h"
 #include "storage/GameInfo.h"
+#include "storage/MessageControl.h"
+#include "storage/PropSystemZOP.h"
+#include "storage/UserInfo.h"
 
 #ifndef OSR_RESOURCES_DIR
 #define OSR_RESOURCES_DIR ""
@@ -29,6 +34,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60.0);
 
+    // The economy runs across every scene; legacy gold moves into coins once
+    // (the gold is zeroed, so a second launch adds nothing).
+    purchaseAPI::initPurchaseSystem("default.plist", "default.png");
+    if (const int gold = UserInfo::getGold(); gold > 0) {
+        purchaseAPI::rewardCoins("coins", gold);
+        UserInfo::setGold(0);
+    }
+
     // --level N: straight into that level (a level that cannot be played is
     // logged and the normal start follows).
     if (getOptions().level && openLevelDirectly(int(*getOptions().level))) return true;
@@ -36,6 +49,17 @@ bool AppDelegate::applicationDidFinishLaunching() {
     return true;
 }
 
-void AppDelegate::applicationDidEnterBackground() { eng::Director::getInstance()->stopAnimation(); }
+void AppDelegate::applicationDidEnterBackground() {
+    eng::Director::getInstance()->stopAnimation();
+    purchaseAPI::enterBackGround();
+    MessageControl::getInstance()->SaveMessageToSD();
+    PropSystemZOP::getInstence()->saveData();
+    // The bottles are plain entries: make sure they reach the disk, since the
+    // program may be closed right after this.
+    eng::UserDefault::getInstance()->flush();
+}
 
-void AppDelegate::applicationWillEnterForeground() { eng::Director::getInstance()->startAnimation(); }
+void AppDelegate::applicationWillEnterForeground() {
+    eng::Director::getInstance()->startAnimation();
+    purchaseAPI::enterForeGround();
+}

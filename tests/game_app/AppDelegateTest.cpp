@@ -1,0 +1,36 @@
+// What the launch and background callbacks do for the player's data.
+#include <gtest/gtest.h>
+
+#include "GameTest.h"
+#include "app/AppDelegate.h"
+#include "economy/purchaseAPI.h"
+#include "engine/UserDefault.h"
+#include "storage/PropSystemZOP.h"
+#include "storage/UserInfo.h"
+
+namespace {
+
+class AppStart : public GameTest {};
+
+TEST_F(AppStart, LegacyGoldMovesIntoCoinsOnce) {
+    UserInfo::setGold(120);
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    const int coins = purchaseAPI::getCoinsCounts("coins");
+    EXPECT_GE(coins, 120);
+    EXPECT_EQ(UserInfo::getGold(), 0);
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    EXPECT_EQ(purchaseAPI::getCoinsCounts("coins"), coins);
+}
+
+TEST_F(AppStart, BackgroundSavesTheBottlesToDisk) {
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    PropSystemZOP::getInstence()->addProp_BottleLife();
+    app.applicationDidEnterBackground();
+    reloadStore();
+    EXPECT_EQ(eng::UserDefault::getInstance()->getIntegerForKey("bottle_life_num", 0), 2);
+    app.applicationWillEnterForeground();
+}
+
+}  // namespace
