@@ -4,8 +4,8 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
-#include "level/GameScene.h"
 #include "level/Level.h"
+#include "level/TipScene.h"
 
 bool openLevelDirectly(int level) {
     if (!selectLevelForPlay(level, true)) return false;
@@ -13,7 +13,7 @@ bool openLevelDirectly(int level) {
     auto& frames = eng::SpriteFrameCache::getInstance();
     for (const char* sheet : {"Candy.plist", "Base_eff.plist", "load_.plist", "Level_Ani.plist"})
         frames.addSpriteFramesWithFile(sheet);
-    eng::Scene* scene = GameScene::createScene();
+    eng::Scene* scene = TipScene::createScene();
     eng::Director* director = eng::Director::getInstance();
     if (director->getRunningScene())
         director->replaceScene(scene);

@@ -39,6 +39,7 @@ int TopGame::m_last_scores[20] = {};
 _Show* TopGame::m_show = nullptr;
 int TopGame::m_show_num = 0;
 bool TopGame::win = false;
+int TopGame::m_init_tool[3] = {};
 int TopGame::Game_Score = 0;
 eng::Label* TopGame::Game_ScoreLab = nullptr;
 eng::Label* TopGame::lab_moves_times = nullptr;
@@ -638,6 +639,7 @@ void TopGame::menuExitCallBack(eng::Ref* /*sender*/) {
 // ------------------------------------------------------------------- tests
 
 void TopGame::resetLevelState() {
+    std::fill(std::begin(m_init_tool), std::end(m_init_tool), 0);
     m_level = 0;
     m_star = 0;
     m_moves = 0;

@@ -36,6 +36,8 @@ public:
     static _Show* m_show;
     static int m_show_num;
     static bool win;
+    // The three boosters chosen before the level; cleared when it starts.
+    static int m_init_tool[3];
     static int Game_Score;
 
     // --- the display's nodes (empty while no display exists) ---

@@ -1,11 +1,5 @@
-// The out-of-moves offer.
-#include "engine/Log.h"
+// The out-of-moves offer: its panel does the work.
+#include "level/BuyStepPanel.h"
 #include "level/TopGame.h"
 
-// Placeholder until the offer's panel is built: the offer is declined at once,
-// so the level ends as lost.
-void TopGame::showBuyStep() {
-    eng::log("out-of-moves offer: not built yet, ending the level as lost");
-    win = false;
-    toOverScene(-1);
-}
+void TopGame::showBuyStep() { BuyStepPanel::open(this); }

@@ -1,0 +1,124 @@
+#include "level/BuyStepPanel.h"
+
+#include "board/BoardSound.h"
+#include "board/KernelGame.h"
+#include "economy/purchaseAPI.h"
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Label.h"
+#include "engine/Menu.h"
+#include "engine/VisibleRect.h"
+#include "host/MyJniHelper.h"
+#include "level/GameArt.h"
+#include "level/TopGame.h"
+
+using eng::Vec2;
+
+namespace {
+
+constexpr int kDimmerZ = 999;
+constexpr int kPanelZ = 11111;
+// The panel drops this far when it leaves, and comes in from as far below.
+constexpr float kDrop = 700.f;
+
+}  // namespace
+
+BuyStepPanel* BuyStepPanel::open(TopGame* hud) {
+    if (!hud) return nullptr;
+    return eng::initOrDelete(new BuyStepPanel(), hud);
+}
+
+bool BuyStepPanel::init(TopGame* hud) {
+    eng::SpriteFrame* picture = gameFrame("Tip_lives_target.png");
+    if (!(picture ? initWithSpriteFrame(picture) : Sprite::init())) return false;
+    m_hud = hud;
+    hud->setLocalZOrder(hud->getLocalZOrder() + kRaise);
+
+    // The dimmer: an 8 x 8 picture stretched over the whole screen.
+    m_dimmer = gameSprite("h1.png");
+    m_dimmer->setScale(800.f * eng::VisibleRect::getScale(), 1280.f);
+    m_dimmer->setPosition(hud->convertToNodeSpace(eng::VisibleRect::center()));
+    hud->addChild(m_dimmer, kDimmerZ);
+
+    build();
+    const Vec2 rest = hud->convertToNodeSpace(eng::VisibleRect::center() + Vec2(0, 90));
+    setPosition(rest - Vec2(0, kDrop));
+    hud->addChild(this, kPanelZ);
+    runAction(eng::Sequence::create(eng::MoveTo::create(0.3f, rest), eng::JumpBy::create(0.2f, Vec2::ZERO, 20.f, 1)));
+    return true;
+}
+
+void BuyStepPanel::build() {
+    const eng::Size size = getContentSize().width > 0 ? getContentSize() : eng::Size(620, 640);
+    const float w = size.width, h = size.height;
+
+    eng::Sprite* caption = gameSprite("Txt_Continue.png");
+    caption->setPosition(Vec2(w / 2, h / 2 + 150));
+    addChild(caption, 1);
+    eng::Sprite* board = gameSprite("bottom_diban.png");
+    board->setPosition(Vec2(w / 2, h / 2 - 90));
+    addChild(board, 1);
+
+    TargetRowLook look;
+    look.iconScale = 0.8f;
+    look.progress = true;
+    look.labelWhenMet = true;
+    look.markOffset = Vec2(20, -20);
+    look.labelOffset = Vec2(0, -50);
+    look.labelScale = 0.8f;
+    m_slots = addTargetRow(this, board->getPosition() + Vec2(0, -30 + 50), look, 2);
+
+    auto* close = gameButton("btn_cancel1.png", "btn_cancel1.png", [this](eng::Ref* sender) { menuCloseTipCallback(sender); });
+    close->setPosition(Vec2(w - 95, h / 2 + 110));
+    auto* buy = gameButton("+5bu.png", "+5bu2.png", [this](eng::Ref* item) { menuBuyCallback(item); });
+    buy->setTag(kBuyTag);
+    // At the panel's lower left corner.
+    buy->setPosition(Vec2(buy->getContentSize().width / 2, buy->getContentSize().height / 3));
+    m_close = close;
+    m_buy = buy;
+    addChild(eng::Menu::create(close, buy), 5);
+}
+
+void BuyStepPanel::leave(std::function<void()> then) {
+    stopAllActions();
+    runAction(eng::Sequence::create(eng::JumpBy::create(0.2f, Vec2::ZERO, 20.f, 1),
+                                    eng::MoveBy::create(0.3f, Vec2(0, -kDrop)), eng::CallFunc::create([this, then] {
+                                        if (m_dimmer) m_dimmer->removeFromParent();
+                                        m_dimmer = nullptr;
+                                        if (then) then();
+                                    }),
+                                    eng::RemoveSelf::create()));
+}
+
+void BuyStepPanel::menuBuyCallback(eng::Ref*) {
+    if (m_done) return;
+    const std::string item = kItem;
+    const double price = purchaseAPI::getPropPrice(item);
+    const int balance = purchaseAPI::getCoinsCounts("coins");
+    if (double(balance) < price) return;
+    if (!purchaseAPI::usePropsWithPurchase(item)) return;
+    m_done = true;
+    MyJniHelper::Statistics_CostCoins(9, 50);
+    m_hud->setLocalZOrder(m_hud->getLocalZOrder() - kRaise);
+    leave(nullptr);
+
+    TopGame::m_moves = kBoughtMoves;
+    if (eng::Label* moves = TopGame::lab_moves_times) {
+        moves->setString(std::to_string(TopGame::m_moves));
+        moves->stopAllActions();
+        moves->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1f, 1.4f), eng::ScaleTo::create(0.1f, 1.f)));
+    }
+    eng::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("showLeftMove");
+    KernelGame::ControlTouch = false;
+}
+
+void BuyStepPanel::menuCloseTipCallback(eng::Ref*) {
+    if (m_done) return;
+    m_done = true;
+    TopGame* hud = m_hud;
+    leave([hud] {
+        TopGame::win = false;
+        hud->toOverScene(-1);
+    });
+}
