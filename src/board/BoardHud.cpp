@@ -29,6 +29,7 @@ void hudUseMove() {
 }
 
 void hudEndLevel() {
+    if (KernelGame::levelEndObserver) KernelGame::levelEndObserver();
     if (TopGame* hud = TopGame::getTopGame()) hud->toOverScene(-1);
 }
 

@@ -32,6 +32,7 @@ KernelGame* KernelGame::myKernelGame = nullptr;
 bool KernelGame::sound_on = true;
 bool KernelGame::music_on = true;
 std::function<void(int, int, const CellList&, int)> KernelGame::shapeObserver;
+std::function<void()> KernelGame::levelEndObserver;
 
 namespace {
 // A spawn list that cannot avoid a run would loop for ever; give up after this
@@ -54,6 +55,7 @@ void KernelGame::resetBoardState() {
     HasPlay_4_Level = false;
     myKernelGame = nullptr;
     shapeObserver = {};
+    levelEndObserver = {};
 }
 
 KernelGame* KernelGame::create() {

@@ -172,6 +172,8 @@ public:
 
     // Sees every shape handed to the clear step (tests, tools).
     static std::function<void(int row, int col, const CellList& cells, int shape)> shapeObserver;
+    // Sees every request to end the level (tests, tools).
+    static std::function<void()> levelEndObserver;
 
     // --- per-board members ---
     eng::TMXTiledMap* m_map = nullptr;
