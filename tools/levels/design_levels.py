@@ -5,6 +5,10 @@ level, then mixed in with rising difficulty and a relief level every fifth).
 
 levels.txt is the source of truth afterwards: designers edit it and run
 build_levels.py. Run this again only to start over (it overwrites the file).
+
+Only targets the board counts are asked for: plain colours, finished cakes (3),
+the collectible (9), sugar-packed candies (66) and jam (-1). Ice, stones,
+bees, monsters and candy machines stand in the way of those.
 """
 
 import os
@@ -37,7 +41,8 @@ TUTORIALS = {
         .    .    .    .    .    .    .    .
         .    .    .    .    .    .    .    .
         """),
-    6: dict(moves=25, show="R:20 Y:20 G:20 B:20 P:20", targets="66:5", board="""
+    # The syrup under the blue candies shows the target numbers (blue is a target).
+    6: dict(moves=25, show="R:20 Y:20 G:20 B:20 P:20", targets="66:5 B:15", board="""
         .    .    .    .    .    .    .    .    .
         .    .    .    .    .    .    .    .    .
         .    .    L1   .    .    .    L1   .    .
@@ -58,7 +63,7 @@ TUTORIALS = {
         .  .  .  K2 .  K2 .  .
         .  .  K1 .  .  .  K1 .
         """),
-    20: dict(moves=28, show="R:20 Y:20 G:20 B:20 P:20", targets="-1:30", board="""
+    20: dict(moves=28, show="R:20 Y:20 G:20 B:20 P:20", targets="-1:26", board="""
         .    .    .    .    .    .    .    .
         .    .    .    .    .    .    .    .
         .    .    .    .    .    .    .    .
@@ -98,6 +103,8 @@ ELEMENTS = ["ice", "stone", "peanut", "jam", "cake", "fruit", "machine", "bee", 
 # First level at which an element may appear outside its own tutorial.
 UNLOCK = {"ice": 4, "stone": 5, "peanut": 6, "cake": 11, "jam": 20, "fruit": 30, "machine": 22, "bee": 25,
           "monster": 35, "syrup": 7, "bomb": 40}
+# Levels that repeat an element right after its tutorial.
+FEATURED = {9: "peanut", 10: "peanut"}
 
 
 def colour_key(token):
@@ -147,7 +154,7 @@ def generate(level, rr):
     avail = [e for e in ELEMENTS if UNLOCK[e] <= level]
     # Newest element first while it is fresh, then a mix of one or two.
     fresh = [e for e in avail if level - UNLOCK[e] < 6]
-    pick = sorted(fresh, key=UNLOCK.get)[-1:]
+    pick = [FEATURED[level]] if level in FEATURED else sorted(fresh, key=UNLOCK.get)[-1:]
     nmix = 1 if relief or level < 40 else rr.choice([1, 2, 2, 3] if hard else [1, 2])
     while len(pick) < nmix and len(pick) < len(avail):
         e = rr.choice(avail)
@@ -159,11 +166,13 @@ def generate(level, rr):
     for e in pick:
         n = max(3, int(rr.randint(6, 12) * density))
         if e == "ice":
-            k = place(shape, rr, "I", n + 4)
-            targets.append("63:%d" % k)
+            place(shape, rr, "I", n + 4)
+            c = rr.randrange(colours)
+            targets.append("%s:%d" % (COLS[c], 18 + int(12 * tier)))
         elif e == "stone":
-            k = place(shape, rr, "S", n, avoid_edge=True)
-            targets.append("62:%d" % k)
+            place(shape, rr, "S", n, avoid_edge=True)
+            c = rr.randrange(colours)
+            targets.append("%s:%d" % (COLS[c], 16 + int(12 * tier)))
         elif e == "peanut":
             layers = ["L1"] * 3 + (["L2"] * 2 if level > 15 else []) + (["L3"] if level > 45 else [])
             k = 0
@@ -172,17 +181,18 @@ def generate(level, rr):
             targets.append("66:%d" % k)
         elif e == "jam":
             place(shape, rr, "J", 2 + rr.randrange(3), rows_from=rows - 3)
-            cells = sum(row.count(".") + row.count("J") + row.count("I") for row in shape)
-            targets.append("-1:%d" % max(10, min(cells - 5, int(cells * (0.4 + 0.3 * tier)))))
+            targets.append("-1:?")  # sized below, once every element is placed
+            moves += 4
         elif e == "cake":
             place(shape, rr, "K1", 8 + rr.randrange(5))
             show = {c: w - 3 for c, w in show.items()}
             show["K1"] = 100 - sum(show.values())
-            targets.append("3:%d" % (1 + (level > 60) + (hard and level > 90)))
+            # Nine stage-1 cakes make one finished cake: two is a full level's work.
+            targets.append("3:%d" % (1 + (level > 60)))
             moves += 8
         elif e == "fruit":
             place(shape, rr, "X", 1, rows_to=2)
-            targets.append("9:%d" % (2 + (level > 70) + (hard and level > 100)))
+            targets.append("9:%d" % (2 + (level > 70)))
         elif e == "machine":
             c = rr.randrange(colours)
             place(shape, rr, "%d" % (CODES[COLS[c]] + 3), 1 + (level > 60), rows_from=2, avoid_edge=True)
@@ -210,35 +220,60 @@ def generate(level, rr):
     if not targets:
         c = rr.randrange(colours)
         targets.append("%s:%d" % (COLS[c], 20 + int(20 * tier)))
+    # Jam spreads onto free cells (and onto ice cells once broken); the map's own jam does not count.
+    cells = sum(row.count(".") + row.count("I") for row in shape)
+    targets = [t if t != "-1:?" else "-1:%d" % max(10, min(cells - 8, int(cells * (0.35 + 0.25 * tier))))
+               for t in targets]
     # One target per code (the larger ask wins), at most four.
     merged = {}
     for t in targets:
         k, v = t.split(":")
         merged[k] = max(merged.get(k, 0), int(v))
     moves += 3 * (len(merged) - 1) + (6 if relief else 0) - (3 if hard else 0)
+    # Floors that keep hard levels winnable: collectibles spawn by chance and
+    # must fall through the board; every layer of a sugar-packed candy is a hit.
+    hits = sum(int(t[1]) for row in shape for cell in row for t in cell.split("+") if t in ("L1", "L2", "L3"))
+    moves = max(moves, 22, hits + 10, 26 if "9" in merged else 0)
     # A colour asks for no more than about one candy per move.
     targets = ["%s:%d" % (k, min(v, moves + 4) if k in COLS else v) for k, v in list(merged.items())[:4]]
     return dict(moves=moves, show=" ".join("%s:%d" % kv for kv in show.items()), targets=" ".join(targets),
                 board="\n".join(" ".join(r) for r in shape))
 
 
+def mark(board, token, tip):
+    """Adds tip `tip`'s highlight to the first cell holding `token` (the piece the booster tip points at)."""
+    for row in board:
+        for c, t in enumerate(row):
+            if t == token:
+                row[c] = "%s+*%d" % (t, tip)
+                return
+
+
 def booster_level(level, rr):
-    """Levels 8 and 12 to 15 teach a booster: an open board with a target it helps with."""
+    """Levels 8 and 12 to 15 teach a booster: an open board where it helps, the
+    piece to use it on highlighted for the tip (tip 1, the step the tool is chosen in)."""
+    board = [list(r) for r in SHAPES[0]]
+    show = "R:20 Y:20 G:20 B:20 P:20"
     if level == 14:  # the hammer needs sugar-packed candies to hit
-        board = [list(r) for r in SHAPES[0]]
         k = sum(place(board, rr, "L1", 1, avoid_edge=True) for _ in range(6))
-        return dict(moves=25, show="R:20 Y:20 G:20 B:20 P:20", targets="66:%d" % k,
-                    board="\n".join("        " + " ".join(r) for r in board))
-    if level == 15:  # the cream needs cakes to raise
-        board = [list(r) for r in SHAPES[0]]
+        mark(board, "L1", 1)
+        moves, targets = 25, "66:%d" % k
+    elif level == 15:  # the cream needs cakes to raise
         place(board, rr, "K1", 10)
         place(board, rr, "K2", 4)
-        return dict(moves=35, show="R:22 Y:22 G:22 B:22 K1:12", targets="3:2",
-                    board="\n".join("        " + " ".join(r) for r in board))
-    board = [list(r) for r in SHAPES[0]]
-    k = place(board, rr, "S" if level in (8, 12) else "I", 8, avoid_edge=True)
-    return dict(moves=24, show="R:20 Y:20 G:20 B:20 P:20", targets="%s:%d" % ("62" if level in (8, 12) else "63", k),
-                board="\n".join("        " + " ".join(r) for r in board))
+        mark(board, "K2", 1)
+        moves, show, targets = 35, "R:22 Y:22 G:22 B:22 K1:12", "3:2"
+    elif level == 13:  # the vacuum cleaner sweeps a row of ice
+        for c in range(1, 8):
+            board[4][c] = "I"
+        mark(board, "I", 1)
+        moves, targets = 24, "G:22"
+    else:  # the shovel lifts one stone, the bomb breaks a block of ice
+        token = "S" if level == 8 else "I"
+        place(board, rr, token, 8, avoid_edge=True)
+        mark(board, token, 1)
+        moves, targets = 24, "R:20" if level == 8 else "B:22"
+    return dict(moves=moves, show=show, targets=targets, board="\n".join("        " + " ".join(r) for r in board))
 
 
 def main():
@@ -253,8 +288,9 @@ def main():
            "#   J jam tile   T syrup   U hidden syrup   any number: that map code",
            "#   ^k  tip k's swipe cell    *k  a cell tip k highlights (k = 1..6)",
            "# Tokens combine with +, for example J+R or T+B~ or R+^3.",
-           "# Target codes: R Y G B P (plain candies), 3 (finished cake), 9 (collectible), 62 stone,",
-           "# 63 ice, 66 sugar-packed, -1 jam; any other number is taken as it is.", ""]
+           "# Target codes: R Y G B P (plain candies), 3 (finished cake), 9 (collectible),",
+           "# 66 sugar-packed, -1 jam; any other number is taken as it is. Ice, stones and the",
+           "# other obstacles count towards no target: they stand in the way.", ""]
     for level in range(1, 151):
         if level in TUTORIALS:
             d = dict(TUTORIALS[level])
