@@ -86,6 +86,8 @@ TEST_F(LevelContentTest, RecordFaultsAreNamed) {
         {40, entry("20", "{100,200}", ok, "51:10"), "never spawns"},
         {40, entry("20", "{100,200}", ok, "11:10,11:5"), "twice"},
         {40, entry("20", "{100,200}", ok, "70:3"), "cannot be collected"},
+        {40, entry("20", "{100,200}", ok, "11:10,62:3"), "never counts"},  // stones count towards nothing
+        {40, entry("20", "{100,200}", ok, "63:5"), "never counts"},
         {40, entry("20", "{100,200}", ok, std::string(120, '1')), "longer than"},
         {2, entry("20", "{100,200}", "11:20,21:20,31:20,41:20,51:20", "11:20"), "tutorial needs a target of code 51"},
     };
@@ -121,7 +123,12 @@ TEST_F(LevelContentTest, MapFaultsAreNamed) {
         {40, {{203, 0, 0}}, {{11, 5}}, "level without tips"},
         {3, {{202, 0, 0}, {202, 2, 0}}, {{11, 5}}, "not neighbours"},
         {3, {{212, 0, 0}}, {{11, 5}}, "no swipe cells"},
+        // The shown swap must match: red and yellow side by side make nothing, red up beside two reds does.
+        {3, {{11, 0, 0}, {202, 0, 0}, {21, 1, 0}, {202, 1, 0}}, {{11, 5}}, "makes no match"},
+        {3, {{21, 0, 0}, {202, 0, 0}, {11, 1, 0}, {11, 2, 0}, {11, 0, 1}, {202, 0, 1}}, {{11, 5}}, ""},
+        {3, {{202, 0, 0}, {11, 0, 1}, {202, 0, 1}}, {{11, 5}}, "placed candy in both cells"},
         {40, {{11, 0, 2}, {7, 0, 2}}, {{11, 5}}, "gap or void"},
+        {6, {{21, 0, 0}, {64, 0, 0}}, {{11, 5}}, "syrup tip needs a candy of a target colour"},
     };
     for (const Case& c : cases) {
         eng::TMXMapInfo* map = map3x3(c.objects);

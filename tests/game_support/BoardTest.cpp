@@ -141,6 +141,10 @@ KernelGame* BoardTest::buildBoard(const std::vector<std::string>& rows, std::vec
     TopGame::m_level = level;
     TopGame::m_show = m_show.data();
     TopGame::m_show_num = int(m_show.size());
+    return startBoard();
+}
+
+KernelGame* BoardTest::startBoard() {
     eng::Scene* scene = eng::Scene::create();
     auto* board = new KernelGame();
     KernelGame::myKernelGame = board;

@@ -21,6 +21,9 @@ protected:
     // running scene. The spawn list defaults to the five plain colours.
     KernelGame* buildBoard(const std::vector<std::string>& rows, std::vector<_Show> show = {},
                            int level = 900);
+    // Builds the board of the level TopGame holds now (m_level, m_show) in a
+    // running scene, as the game scene does.
+    KernelGame* startBoard();
     // The movable layer as the same kind of grid ("." for empty), top row first.
     static std::vector<std::string> candyGrid();
     // Writes "level<level>.tmx" for the grid into the test's folder.

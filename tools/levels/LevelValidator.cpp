@@ -8,6 +8,7 @@
 #include "engine/FileUtils.h"
 #include "engine/PlistReader.h"
 #include "engine/TMXReader.h"
+#include "level/Level.h"
 
 namespace levelcheck {
 namespace {
@@ -18,6 +19,7 @@ constexpr size_t kMaxListChars = 99;
 constexpr size_t kMaxPairChars = 19;
 constexpr size_t kMaxShowPairs = 20;
 constexpr size_t kMaxTargets = 4;
+constexpr int kMaxGrid = 20;  // the board's grids
 constexpr int kMaxSide = 10;  // cells that fit the 800-unit design width
 const std::set<int> kTipLevels = {1, 2, 3, 6, 8, 11, 12, 13, 14, 15, 20, 30};
 // Tip steps that highlight cells and show the finger need a swipe there.
@@ -25,8 +27,14 @@ const std::map<int, std::set<int>> kTipSwipes = {{1, {3, 2}}, {3, {2}}, {6, {3, 
 // Targets a tutorial level must carry for its tips and boosters to make sense.
 const std::map<int, std::set<int>> kTipTargets = {{2, {11, 51}}, {6, {66}}, {11, {3}}, {14, {66}}, {15, {3}},
                                                   {20, {-1}}, {30, {9}}};
+// The level whose tip shows syrup adding numbers to target candies.
+constexpr int kSyrupTipLevel = 6;
 
-std::string prefix(int level) { return "level " + std::to_string(level) + ": "; }
+// Each fault names its file and level.
+std::string recordPrefix(int level) {
+    return "levels.plist: level " + std::to_string(level) + " (\"level" + std::to_string(level - 1) + "\"): ";
+}
+std::string mapPrefix(int level) { return "level" + std::to_string(level) + ".tmx: "; }
 
 bool isPlainCandy(int code) { return code >= 11 && code <= 51 && code % 10 == 1; }
 bool isCandyCode(int code) {  // a movable piece the map or the spawn may create
@@ -37,9 +45,10 @@ bool isObstacleCode(int code) {
     if (code == 6 || code == 7 || (code >= 61 && code <= 69) || code == 71 || code == 72) return true;
     return code >= 14 && code <= 59 && code % 10 >= 4;  // candy machines
 }
+// Codes the board reports when they are cleared: stones, ice, bees and the other
+// obstacles count towards nothing, sugar-packed candies count as 66.
 bool isTargetCode(int code) {
-    return code == -1 || code == 1 || code == 2 || code == 3 || code == 9 || isPlainCandy(code) || code == 61 ||
-           code == 62 || code == 63 || code == 66;
+    return code == -1 || code == 1 || code == 2 || code == 3 || code == 9 || isPlainCandy(code) || code == 66;
 }
 // Pieces under which a candy sits (so two layers in one cell are fine).
 bool coversCandy(int code) { return code == 63 || code == 64 || code == 65; }
@@ -80,7 +89,7 @@ bool isString(const eng::ValueMap& m, const std::string& key) {
 
 std::vector<std::string> checkRecord(int level, const eng::ValueMap& entry, Record& out) {
     std::vector<std::string> faults;
-    auto fault = [&](const std::string& s) { faults.push_back(prefix(level) + s); };
+    auto fault = [&](const std::string& s) { faults.push_back(recordPrefix(level) + s); };
     for (const char* key : {"move", "pos", "show", "targets"})
         if (!isString(entry, key)) fault(std::string("\"") + key + "\" missing or not a string");
     if (!faults.empty()) return faults;
@@ -120,7 +129,8 @@ std::vector<std::string> checkRecord(int level, const eng::ValueMap& entry, Reco
     if (out.targets.empty() || out.targets.size() > kMaxTargets) fault("needs 1 to 4 targets");
     std::set<int> seen;
     for (const Pair& t : out.targets) {
-        if (!isTargetCode(t.code)) fault("target code " + std::to_string(t.code) + " cannot be collected");
+        if (!isTargetCode(t.code))
+            fault("target code " + std::to_string(t.code) + " cannot be collected (the board never counts it)");
         if (t.value < 1) fault("target " + std::to_string(t.code) + " asks for " + std::to_string(t.value));
         if (!seen.insert(t.code).second) fault("target " + std::to_string(t.code) + " appears twice");
         if (isPlainCandy(t.code)) {
@@ -138,12 +148,15 @@ std::vector<std::string> checkRecord(int level, const eng::ValueMap& entry, Reco
 
 std::vector<std::string> checkMap(int level, const eng::TMXMapInfo& map, const Record& record) {
     std::vector<std::string> faults;
-    auto fault = [&](const std::string& s) { faults.push_back(prefix(level) + s); };
+    auto fault = [&](const std::string& s) { faults.push_back(mapPrefix(level) + s); };
     const int cols = map.getWidth(), rows = map.getHeight();
     if (map.getOrientation() != "orthogonal") fault("map is not orthogonal");
     if (map.getTileWidth() != kCell || map.getTileHeight() != kCell) fault("tiles are not 78 x 78");
-    if (cols < 1 || rows < 1 || cols > kMaxSide || rows > kMaxSide)
-        fault("board " + std::to_string(cols) + " x " + std::to_string(rows) + " does not fit (at most 10 x 10)");
+    const std::string size = std::to_string(cols) + " x " + std::to_string(rows);
+    if (cols < 1 || rows < 1 || cols > kMaxGrid || rows > kMaxGrid)
+        fault("board " + size + " is outside the board's grid (1 x 1 to 20 x 20)");
+    else if (cols > kMaxSide || rows > kMaxSide)
+        fault("board " + size + " does not fit the screen beside the display (at most 10 x 10)");
     if (map.getLayers().empty()) fault("map has no tile layer to draw");
     const eng::TMXObjectGroupInfo* group = map.getObjectGroup("object");
     if (!group) {
@@ -236,11 +249,48 @@ std::vector<std::string> checkMap(int level, const eng::TMXMapInfo& map, const R
             fault("tip " + std::to_string(tip) + " swipe needs exactly two cells, has " + std::to_string(cells.size()));
             continue;
         }
-        if (std::abs(cells[0].first - cells[1].first) + std::abs(cells[0].second - cells[1].second) != 1)
-            fault("tip " + std::to_string(tip) + " swipe cells are not neighbours");
+        const std::string which = "tip " + std::to_string(tip) + " swipe";
         wanted.erase(tip);
+        if (std::abs(cells[0].first - cells[1].first) + std::abs(cells[0].second - cells[1].second) != 1) {
+            fault(which + " cells are not neighbours");
+            continue;
+        }
+        // The finger shows one swap; the placed candies must make it a match.
+        auto a = candy.find(cells[0]), b = candy.find(cells[1]);
+        if (a == candy.end() || b == candy.end()) {
+            fault(which + " needs a placed candy in both cells");
+            continue;
+        }
+        auto swapped = candy;
+        std::swap(swapped[cells[0]], swapped[cells[1]]);
+        auto runThrough = [&](std::pair<int, int> at) {
+            const int code = swapped[at];
+            for (auto [dr, dc] : {std::pair{0, 1}, std::pair{1, 0}}) {
+                int length = 1;
+                for (int sign : {-1, 1})
+                    for (int k = 1;; ++k) {
+                        auto it = swapped.find({at.first + sign * k * dr, at.second + sign * k * dc});
+                        if (it == swapped.end() || code == 9 || !sameColour(code, it->second)) break;
+                        ++length;
+                    }
+                if (length >= 3) return true;
+            }
+            return false;
+        };
+        if (!runThrough(cells[0]) && !runThrough(cells[1])) fault(which + " makes no match with the placed candies");
     }
     for (int tip : wanted) fault("tip " + std::to_string(tip) + " shows the finger but has no swipe cells");
+
+    // The syrup tip shows the numbers syrup gives to candies of a target colour.
+    if (level == kSyrupTipLevel) {
+        bool shown = false;
+        for (const auto& [cell, code] : candy) {
+            auto under = syrup.find(cell);
+            for (const Pair& t : record.targets)
+                shown |= under != syrup.end() && under->second == 64 && isPlainCandy(code) && t.code == code;
+        }
+        if (!shown) fault("its syrup tip needs a candy of a target colour placed on syrup (64)");
+    }
 
     // Targets the board can reach.
     auto count = [&](int lo, int hi) {
@@ -273,7 +323,7 @@ std::vector<std::string> checkAll() {
     for (int level = 1; level <= kLevelCount; ++level) {
         auto it = table.find("level" + std::to_string(level - 1));
         if (it == table.end() || it->second.getType() != eng::Value::Type::MAP) {
-            faults.push_back(prefix(level) + "no entry \"level" + std::to_string(level - 1) + "\" in levels.plist");
+            faults.push_back(recordPrefix(level) + "no such entry");
             continue;
         }
         Record record;
@@ -281,11 +331,15 @@ std::vector<std::string> checkAll() {
         std::string error;
         eng::TMXMapInfo* map = eng::TMXMapInfo::create("level" + std::to_string(level) + ".tmx", &error);
         if (!map) {
-            faults.push_back(prefix(level) + "map unreadable: " + error);
+            faults.push_back(mapPrefix(level) + "unreadable: " + error);
             continue;
         }
         for (auto& f : checkMap(level, *map, record)) faults.push_back(f);
     }
+    // The game's own loader must read the file without complaint; leave its table as it was found.
+    Level::reset();
+    for (const std::string& e : Level::loadErrors()) faults.push_back(e);
+    Level::reset();
     return faults;
 }
 
