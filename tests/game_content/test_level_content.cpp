@@ -78,6 +78,8 @@ TEST_F(LevelContentTest, RecordFaultsAreNamed) {
         {40, entry("20", "100,200", ok, "11:10"), "is not {x,y}"},
         {40, entry("20", "{900,200}", ok, "11:10"), "off the map"},
         {100, entry("20", "{100,12000}", ok, "11:10"), ""},  // 96-120 measure from twelve pages
+        {100, entry("20", "{100,2000}", ok, "11:10"), "above the highest the map scrolls to"},
+        {130, entry("20", "{100,2000}", ok, "11:10"), ""},  // no node past 120
         {40, entry("20", "{100,200}", "11:60,21:50", "11:10"), "more than 100"},
         {40, entry("20", "{100,200}", "11:0", "11:10"), "no positive weight"},
         {40, entry("20", "{100,200}", "11:x", "11:10"), "not code:number"},

@@ -21,6 +21,9 @@ constexpr size_t kMaxShowPairs = 20;
 constexpr size_t kMaxTargets = 4;
 constexpr int kMaxGrid = 20;  // the board's grids
 constexpr int kMaxSide = 10;  // cells that fit the 800-unit design width
+// The world map scrolls up to the top of its tenth page; a node needs room
+// below that for the marker standing over it.
+constexpr float kMapReach = 10 * 1280.f - 200.f;
 const std::set<int> kTipLevels = {1, 2, 3, 6, 8, 11, 12, 13, 14, 15, 20, 30};
 // Tip steps that highlight cells and show the finger need a swipe there.
 const std::map<int, std::set<int>> kTipSwipes = {{1, {3, 2}}, {3, {2}}, {6, {3, 1}}, {20, {2}}, {30, {2}}};
@@ -110,6 +113,9 @@ std::vector<std::string> checkRecord(int level, const eng::ValueMap& entry, Reco
         const float block = level <= 95 ? 11520.f : 15360.f;
         if (level <= 120 && (x < 0 || x > 800 || y < 0 || y > block))
             fault("pos " + pos + " lies off the map pages (0..800 x 0.." + std::to_string(int(block)) + ")");
+        else if (level <= 120 && block - y > kMapReach)
+            fault("pos " + pos + " puts the node " + std::to_string(int(block - y)) +
+                  " up the map, above the highest the map scrolls to (" + std::to_string(int(kMapReach)) + ")");
     }
 
     std::string why;

@@ -114,13 +114,23 @@ def parse(path):
     return levels
 
 
+# The world map scrolls no higher than the top of page 10, so the 120 level
+# nodes share pages 1-10 evenly; the top node keeps room for the marker above it.
+MAP_PAGES_SHOWN = 10
+FIRST_NODE = 0.035  # fractions of the path over those pages
+LAST_NODE = 0.985
+
+
 def positions():
     """Map positions of levels 1..150 as the world map reads them: measured down
     from the top of a block of 9 pages (levels 1-95) or 12 pages (96-120)."""
+    pts = mappath.sample_pages(1, MAP_PAGES_SHOWN)
+    lo, hi = len(pts) * FIRST_NODE, len(pts) * LAST_NODE
     out = {}
-    for n, (x, y) in enumerate(mappath.spread(1, 9, 95), 1):
-        out[n] = (round(x), round(9 * mappath.PAGE_H - y))
-    for n, (x, y) in enumerate(mappath.spread(10, 12, 55, margin=0.02), 96):
+    for n in range(1, 121):
+        x, y = pts[int(lo + (hi - lo) * (n - 1) / 119)]
+        out[n] = (round(x), round((9 if n <= 95 else 12) * mappath.PAGE_H - y))
+    for n, (x, y) in enumerate(mappath.spread(11, 12, 30), 121):
         # Levels past 120 have no node on the map; they continue along the last pages.
         out[n] = (round(x), round(12 * mappath.PAGE_H - y))
     return out
