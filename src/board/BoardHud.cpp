@@ -25,7 +25,10 @@ void hudPraise(int kind) {
 }
 
 void hudUseMove() {
-    if (TopGame* hud = TopGame::getTopGame()) hud->updateWhere();
+    if (TopGame* hud = TopGame::getTopGame())
+        hud->updateWhere();
+    else if (TopGame::m_moves > 0)
+        --TopGame::m_moves;  // the count still runs out, so the bonus ends
 }
 
 void hudEndLevel() {

@@ -133,5 +133,8 @@ void KernelGame::ShowMoveReward() {
         });
         at += 0.2f;
     }
+    // Moves beyond the candies there are go without a star, so the bonus
+    // always runs out of moves.
+    for (int left = TopGame::m_moves - int(picks.size()); left > 0; --left) runAfter(this, at, [] { hudUseMove(); });
     runAfter(this, at + 0.5f, [this] { GameWinClearEffBox(true); });
 }

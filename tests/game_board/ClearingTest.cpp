@@ -12,15 +12,6 @@
 
 namespace {
 
-// 41 and 51 in a checkerboard never line up.
-const std::vector<std::string> kChecker = {
-    "41 51 41 51 41",
-    "51 41 51 41 51",
-    "41 51 41 51 41",
-    "51 41 51 41 51",
-    "41 51 41 51 41",
-};
-
 class Clearing : public BoardTest {
 protected:
     void SetUp() override {

@@ -33,7 +33,7 @@ TEST_F(Collecting, RunsCountTowardsTheirTargets) {
         if (c.labelAt01 != 1) KernelGame::CandyBox_Arr[0][1]->SetLabelNumber(c.labelAt01);
         ASSERT_TRUE(board->ValidationItem(0, 0, true)) << c.what;
         EXPECT_EQ(TopGame::m_scores[0], c.counted) << c.what;
-        step(1.5f);
+        step(0.7f);  // the last layer's icon has flown, the refill not yet settled
         EXPECT_EQ(TopGame::m_scores[0], c.counted) << c.what << ": nothing counted twice";
     }
 }

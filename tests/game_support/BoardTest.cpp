@@ -92,6 +92,10 @@ void registerPlaceholderFrames() {
 
 }  // namespace
 
+const std::vector<std::string> BoardTest::kChecker = {
+    "41 51 41 51 41", "51 41 51 41 51", "41 51 41 51 41", "51 41 51 41 51", "41 51 41 51 41",
+};
+
 void BoardTest::SetUp() {
     GameTest::SetUp();
     eng::FileUtils::getInstance().addSearchPath(tempDir(), true);

@@ -30,4 +30,7 @@ protected:
     std::string writeMap(const std::vector<std::string>& rows, int level);
 
     std::vector<_Show> m_show;
+
+    // 5 x 5 of 41 and 51 in a checkerboard: nothing lines up, (r + c) even is 41.
+    static const std::vector<std::string> kChecker;
 };
