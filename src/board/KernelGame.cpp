@@ -107,6 +107,8 @@ bool KernelGame::init() {
             if (TopGame* hud = TopGame::getTopGame()) hud->menuSettingCallBack(nullptr);
     };
     eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    // Candies the map put on syrup start the level un-coated or counting three.
+    doTangjiangcengAction();
     return true;
 }
 

@@ -263,7 +263,7 @@ TEST_F(Obstacles, SyrupUncoatsAndRaisesTargetNumbers) {
     TopGame::m_scores.assign(1, 0);
     KernelGame* board = buildBoard({"12+64 21+64 31+64 42+65", "51 41 51 41"});
     ASSERT_NE(board, nullptr);
-    board->doTangjiangcengAction();
+    // The pass runs once as the board is built, then at the end of each move.
     EXPECT_EQ(candyGrid()[0], "11 21 31 42");
     EXPECT_EQ(KernelGame::CandyBox_Arr[1][1]->m_labelNumber, 3) << "a collected colour on syrup counts three";
     EXPECT_EQ(KernelGame::CandyBox_Arr[1][2]->m_labelNumber, 1) << "a colour the level does not collect";
