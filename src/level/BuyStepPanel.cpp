@@ -35,9 +35,12 @@ bool BuyStepPanel::init(TopGame* hud) {
     m_hud = hud;
     hud->setLocalZOrder(hud->getLocalZOrder() + kRaise);
 
-    // The dimmer: an 8 x 8 picture stretched over the whole screen.
+    // The dimmer: a small picture stretched over 800 x 1280 screen units
+    // whatever its own size.
     m_dimmer = gameSprite("h1.png");
-    m_dimmer->setScale(800.f * eng::VisibleRect::getScale(), 1280.f);
+    const eng::Size dot = m_dimmer->getContentSize();
+    if (dot.width > 0 && dot.height > 0)
+        m_dimmer->setScale(800.f * eng::VisibleRect::getScale() / dot.width, 1280.f / dot.height);
     m_dimmer->setPosition(hud->convertToNodeSpace(eng::VisibleRect::center()));
     hud->addChild(m_dimmer, kDimmerZ);
 
