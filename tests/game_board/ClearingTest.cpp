@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardTest.h"
+#include "board/BoardTypes.h"
 #include "board/CandyBox.h"
 #include "board/EffBox.h"
 #include "board/KernelGame.h"
@@ -245,6 +246,47 @@ TEST_F(Clearing, JamSpreadsAlongALineThroughGapsAndVoids) {
     board->doEffCenter(2, 2, -1, true);
     for (int row = 0; row < 5; ++row) EXPECT_EQ(KernelGame::RugBox_Arr[row][2] != nullptr, row != 2) << row;
     EXPECT_EQ(KernelGame::RugBox_Arr[4][0], nullptr);
+}
+
+TEST_F(Clearing, MarkersCarryTheirTaggedArrowsOnTheBoard) {
+    KernelGame* board = buildBoard(kChecker);
+    ASSERT_NE(board, nullptr);
+    struct Case {
+        int kind;
+        bool shown[4];  // left, right, up, down
+    };
+    const Case cases[] = {
+        {12, {false, false, true, true}},
+        {22, {true, true, false, false}},
+        {3, {true, true, true, true}},
+        {4, {false, false, false, false}},
+    };
+    int tag = EffBox::kFirstTag;
+    for (const Case& c : cases) {
+        EffBox* marker = board->placeMarker(c.kind, 1, 1, 2);
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->getTag(), tag) << c.kind;
+        for (int i = 0; i < 4; ++i) {
+            eng::Node* arrow = board->getChildByTag(tag + 1 + i);
+            ASSERT_NE(arrow, nullptr) << c.kind << " arrow " << i;
+            EXPECT_EQ(arrow->getLocalZOrder(), 6);
+            EXPECT_EQ(arrow->isVisible(), c.shown[i]) << c.kind << " arrow " << i;
+        }
+        if (c.kind == 12 || c.kind == 22) {
+            marker->SetLook(false);
+            EXPECT_FALSE(marker->isVisible());
+            marker->SetLook(true);
+            EXPECT_TRUE(marker->isVisible());
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(board->getChildByTag(tag + 1 + i)->isVisible(), c.shown[i]) << c.kind << " arrow " << i;
+        }
+        // The next marker in the cell replaces this one, arrows and all.
+        tag += 5;
+    }
+    board->doEffCenter(1, 1, code::kShapeFive, false);  // a colour marker skipped: removed unfired
+    EXPECT_EQ(board->EffBox_Arr[1][1], nullptr);
+    for (int t = EffBox::kFirstTag; t < tag; ++t) EXPECT_EQ(board->getChildByTag(t), nullptr) << t;
+    EXPECT_EQ(candyGrid(), kChecker);
 }
 
 }  // namespace
