@@ -289,4 +289,20 @@ TEST_F(Clearing, MarkersCarryTheirTaggedArrowsOnTheBoard) {
     EXPECT_EQ(candyGrid(), kChecker);
 }
 
+TEST_F(Clearing, AChainOfRunsSchedulesOneRefill) {
+    // Two runs at once: the first resolution finds the second and hands the
+    // refill to it.
+    KernelGame* board = buildBoard({"21 21 21 41", "51 41 51 41", "11 11 11 51"});
+    ASSERT_NE(board, nullptr);
+    std::vector<Cell> centres;
+    KernelGame::shapeObserver = [&centres](int row, int col, const CellList&, int) { centres.emplace_back(row, col); };
+    board->m_effDelay = 0.4f;  // as a cake flight leaves it
+    ASSERT_TRUE(board->ValidationItem(0, 0, true));
+    EXPECT_EQ(centres, (std::vector<Cell>{{0, 0}, {2, 0}}));
+    EXPECT_EQ(candyGrid(), (std::vector<std::string>{". . . 41", "51 41 51 41", ". . . 51"}));
+    EXPECT_EQ(board->getNumberOfRunningActions(), 1u) << "one refill waits";
+    EXPECT_FLOAT_EQ(board->m_effDelay, 0.f) << "the wait is taken when the refill is scheduled";
+    EXPECT_EQ(board->m_combo, 2) << "each resolution plays the next fall sound";
+}
+
 }  // namespace
