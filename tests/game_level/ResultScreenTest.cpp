@@ -9,6 +9,7 @@
 #include "economy/purchaseAPI.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
+#include "engine/SpriteFrameCache.h"
 #include "engine/Audio.h"
 #include "engine/UserDefault.h"
 #include "level/GameScene.h"
@@ -146,6 +147,30 @@ TEST_F(ResultScreen, ReplayWithoutALifeStaysWithALifeStartsTheLevelAgain) {
     EXPECT_TRUE(hostCalled("host: gameLevelStart(5)"));
     EXPECT_NE(find<GameScene>(), nullptr);
     EXPECT_EQ(TopGame::m_level, 5);
+}
+
+// Without any of their pictures the screens are still built and work; each
+// missing picture is only logged.
+TEST_F(ResultScreen, MissingPicturesAreOnlyLogged) {
+    eng::SpriteFrameCache::getInstance().removeSpriteFrames();
+    for (bool won : {true, false}) {
+        SCOPED_TRACE(won);
+        clearLog();
+        OverScene* result = finishPlay(4, won, 2, {30, 20});
+        ASSERT_NE(result, nullptr);
+        EXPECT_TRUE(logContains("Tipshow.png"));
+        step(2.f);
+        EXPECT_EQ(result->litStars(), 2);
+    }
+    ASSERT_TRUE(selectLevelForPlay(4));
+    runScene(TipScene::createScene());
+    TipScene* intro = TipScene::TipScene_Delegate;
+    ASSERT_NE(intro, nullptr);
+    step(2.f);
+    EXPECT_EQ(intro->litStars(), TopGame::m_star);
+    intro->menuCloseCallback(nullptr);
+    step(0.5f);
+    EXPECT_NE(TipScene::TipScene_Delegate, intro);
 }
 
 }  // namespace
