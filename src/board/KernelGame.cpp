@@ -100,6 +100,10 @@ bool KernelGame::init() {
     }
     initMap(0);
     initMapFrame();
+    startHintTimer();
+    // Whether the first spawn brings a collectible, and where collectibles leave.
+    setCollectibleArmed(needToGenerateDragonCandy());
+    InitDownArrowSprite();
     // Backspace opens the settings; every other key, the back key included, is ignored.
     auto* keys = eng::EventListenerKeyboard::create();
     keys->onKeyReleased = [](eng::KeyCode key, eng::Event*) {
@@ -109,6 +113,7 @@ bool KernelGame::init() {
     eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     // Candies the map put on syrup start the level un-coated or counting three.
     doTangjiangcengAction();
+    if (validationBoxs()) showNoMoveNotice();
     return true;
 }
 

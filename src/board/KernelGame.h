@@ -120,14 +120,6 @@ public:
     // Each move left becomes a line marker brought by a star.
     void ShowMoveReward();
 
-    // --- refill and settle steps used here ---
-    bool findNeedToFill(int& row, int& col);
-    bool fill(int row, int col, bool apply);
-    float runAllBoxAction();
-    void stopHintTimer();
-    bool validationBoxs();
-    void showNoMoveNotice();
-
     // --- match detection ---
     bool ValidationItem(int row, int col, bool doIt);
     bool ValidationAll(bool doIt);
@@ -161,8 +153,6 @@ public:
     int SwapBox(CandyBox* piece1, CandyBox* piece2);
 
     // --- steps of the turn provided by the refill, clearing and bonus modules ---
-    // The refill: pieces fall, new ones enter, then the settle step.
-    void FillCandy();
     // Un-coats a swapped syrup-coated candy standing on visible syrup.
     void doTangjiangcengAction(int row, int col);
     // The board's own part of the target-complete celebration.
@@ -174,6 +164,55 @@ public:
     static std::function<void(int row, int col, const CellList& cells, int shape)> shapeObserver;
     // Sees every request to end the level (tests, tools).
     static std::function<void()> levelEndObserver;
+
+    // --- gravity and refill ---
+    // Computes the whole refill on the grid, then plays it; the settle step
+    // (or the bonus step) follows when the last piece has landed.
+    void FillCandy();
+    bool findNeedToFill(int& row, int& col);
+    // With apply false it only answers whether the cell can be filled, but a
+    // spawn cell on the way still receives its new piece.
+    bool fill(int row, int col, bool apply);
+    bool isExistDown(int row, int col);
+    bool canLeftRight(int row, int col) const;
+    void replare(int row, int col, int fromRow, int fromCol);
+    bool addNewPepperBox(int row, int col);
+    float runAllBoxAction();
+    // The topmost cell of the column that is not a gap: new pieces enter there.
+    int spawnRow(int col) const;
+    // Collectibles: the level asks for them, the next spawn brings one, they
+    // leave from bottom cells.
+    bool needGenerateDragonCandy() const;
+    bool needToGenerateDragonCandy();
+    bool isBottom(int row, int col) const;
+    bool FindbottomGenerateDragon();
+    void InitDownArrowSprite();
+    // The collectible flag, kept by the display: the next spawn above row 0
+    // brings a collectible. Without a display there are none.
+    bool collectibleArmed() const;
+    void setCollectibleArmed(bool armed);
+
+    // --- settle step, move search, reshuffle ---
+    void doDownKernelCenter();
+    // True when no swap on the board makes a run.
+    bool validationBoxs();
+    bool isNotRestart(int type, int row, int col, int rowStep, int colStep, bool show);
+    bool isNotRestartBox(CandyBox* piece, CandyBox* gapPiece, int type, bool show);
+    void restart();
+    // The hint check, every 12 idle seconds.
+    void update_Showtip(float dt);
+    void startHintTimer();
+    void stopHintTimer();
+    // The no-more-moves notice; the reshuffle follows it.
+    void showNoMoveNotice();
+
+    // The tutorial's follow-up tip at the end of a turn.
+    void showTurnTip();
+
+    static constexpr int kArrowTag = 7700;
+    static constexpr int kRestartSymbolTag = 7701;
+    static constexpr int kNoMoveNoticeTag = 7702;
+    static constexpr float kHintInterval = 12.f;
 
     // --- per-board members ---
     eng::TMXTiledMap* m_map = nullptr;
@@ -203,6 +242,14 @@ private:
     void completeSwap(CandyBox* piece1, CandyBox* piece2);
     void handleSwappedCell(int row, int col);
     void addFramePiece(const char* image, eng::Vec2 at, float rotation, int z);
+    bool fillUncached(int row, int col, bool apply);
+    void afterRefill();
+    void endTurn();
+    void announceWinOrEnd();
+    void afterRestart();
+    bool findLegalMove(bool show);
+    void showHint(const std::vector<CandyBox*>& pieces);
+    CandyBox* findThirdPiece(const CandyBox* pair, const CandyBox* gapPiece, int type) const;
 
     TipCellLists m_ownTipCells;
     TipCellLists* m_tipCells = &m_ownTipCells;

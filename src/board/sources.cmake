@@ -13,5 +13,6 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/KernelGameObstacles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ObstacleBoxReactions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KernelGameBonus.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/KernelGamePending.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KernelGameRefill.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KernelGameSettle.cpp
 )

@@ -39,7 +39,9 @@ protected:
     // The bonus ends the level itself, or through a last settle step when
     // its last refill made runs; either way the result screen replaces it.
     void expectLevelEnded() {
-        step(4.f);
+        // Refills may cascade for a while first (colour markers hold each
+        // refill back 1.1 s).
+        for (int f = 0; f < 30 * 60 && KernelGame::myKernelGame; ++f) frames(1);
         EXPECT_EQ(KernelGame::myKernelGame, nullptr) << "the result screen has replaced the level";
         EXPECT_TRUE(TopGame::win);
     }

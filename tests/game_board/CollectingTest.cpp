@@ -11,6 +11,10 @@ namespace {
 
 class Collecting : public SceneTest {};
 
+// A top row with a legal move (its 41 and right 31 swap), so the board is
+// not dead and is not reshuffled while the scene opens.
+const char* const kMove = "31 31 41 31";
+
 TEST_F(Collecting, RunsCountTowardsTheirTargets) {
     struct Case {
         const char* what;
@@ -20,11 +24,11 @@ TEST_F(Collecting, RunsCountTowardsTheirTargets) {
         int counted;
     };
     const Case cases[] = {
-        {"a plain run of reds", {"41 51 41 51", "11 11 11 41"}, {11, 10}, 1, 3},
-        {"a syrup-coated red in the run", {"41 51 41 51", "11 12 11 41"}, {11, 10}, 1, 0},
-        {"a red counting double", {"41 51 41 51", "11 11 11 41"}, {11, 10}, 2, 4},
-        {"a run touching jam covers two more cells", {"41 51 41 51", "11+-1 11 11 41"}, {-1, 10}, 1, 2},
-        {"the last layer of a sugar-packed candy beside the run", {"41 67 41 51", "11 11 11 41"}, {66, 5}, 1, 1},
+        {"a plain run of reds", {kMove, "41 51 41 51", "11 11 11 41"}, {11, 10}, 1, 3},
+        {"a syrup-coated red in the run", {kMove, "41 51 41 51", "11 12 11 41"}, {11, 10}, 1, 0},
+        {"a red counting double", {kMove, "41 51 41 51", "11 11 11 41"}, {11, 10}, 2, 4},
+        {"a run touching jam covers two more cells", {kMove, "41 51 41 51", "11+-1 11 11 41"}, {-1, 10}, 1, 2},
+        {"the last layer of a sugar-packed candy beside the run", {kMove, "41 67 41 51", "11 11 11 41"}, {66, 5}, 1, 1},
     };
     for (const Case& c : cases) {
         KernelGame::resetBoardState();
@@ -39,7 +43,7 @@ TEST_F(Collecting, RunsCountTowardsTheirTargets) {
 }
 
 TEST_F(Collecting, ASwapGivesNeighboursOfTheRunANumber) {
-    ASSERT_NE(openScene({"21 51 41 51", "11 11 11 21"}, 20, {{21, 10}}), nullptr);
+    ASSERT_NE(openScene({kMove, "21 51 41 51", "11 11 11 21"}, 20, {{21, 10}}), nullptr);
     KernelGame* board = KernelGame::myKernelGame;
     KernelGame::CandyBox_Arr[1][2]->SetLabelNumber(2);  // away from the run: back to 1
     board->m_numberTurn = true;

@@ -128,7 +128,7 @@ TEST_F(Obstacles, AMonsterRestsWakesThenEatsOverThreeMoves) {
 }
 
 TEST_F(Obstacles, AMonsterSparesTheCollectibleAndCandiesUnderIce) {
-    KernelGame* board = buildBoard({"41 9 41", "9 72 31+63", "41 9 41"});
+    KernelGame* board = buildBoard({"41 9 41 11 41", "9 72 31+63 11 51", "41 9 41 21 11"});  // (0,3) and (0,4) swap
     ASSERT_NE(board, nullptr);
     board->m_monsterTurn = true;
     board->doMonsterEatAction();

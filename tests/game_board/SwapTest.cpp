@@ -32,8 +32,9 @@ protected:
                               KernelGame::myKernelGame->m_numberTurn});
         };
     }
+    // A level far from won, so each move ends in an ordinary turn end.
     GameScene* open(const std::vector<std::string>& rows, int moves = 20, int level = 900) {
-        return openScene(rows, moves, {}, level);
+        return openScene(rows, moves, {{11, 99}}, level);
     }
     std::vector<Handed> handed;
 };
@@ -197,8 +198,9 @@ TEST_F(Swap, FiveMovesLeftShowsTheNoticeAndFourHidesIt) {
     const float shownX = banner->getPositionX();
     EXPECT_FLOAT_EQ(shownX, eng::Director::getInstance()->getVisibleSize().width + 20);
 
-    KernelGame::ControlTouch = false;  // as the settle step leaves it
-    slide(3, 2, Vec2(2, 40));
+    // The four fell by one row with the refill; the board has settled.
+    EXPECT_FALSE(KernelGame::ControlTouch);
+    slide(2, 2, Vec2(2, 40));
     step(0.25f);
     EXPECT_EQ(TopGame::m_moves, 4);
     EXPECT_EQ(m_scene->leftMovesBanner(), nullptr);

@@ -162,6 +162,13 @@ KernelGame* BoardTest::startBoard() {
     return board;
 }
 
+void BoardTest::setTargets(std::vector<_Target> targets) {
+    m_targets = std::move(targets);
+    TopGame::m_targets = m_targets.data();
+    TopGame::m_target_num = int(m_targets.size());
+    TopGame::m_scores.assign(m_targets.size(), 0);
+}
+
 std::vector<std::string> BoardTest::candyGrid() {
     std::vector<std::string> out;
     for (int row = KernelGame::Row_InMap - 1; row >= 0; --row) {

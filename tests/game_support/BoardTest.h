@@ -29,7 +29,11 @@ protected:
     // Writes "level<level>.tmx" for the grid into the test's folder.
     std::string writeMap(const std::vector<std::string>& rows, int level);
 
+    // The level's targets (and zeroed counters), kept alive by the fixture.
+    void setTargets(std::vector<_Target> targets);
+
     std::vector<_Show> m_show;
+    std::vector<_Target> m_targets;
 
     // 5 x 5 of 41 and 51 in a checkerboard: nothing lines up, (r + c) even is 41.
     static const std::vector<std::string> kChecker;

@@ -9,13 +9,10 @@ GameScene* SceneTest::openScene(const std::vector<std::string>& rows, int moves,
                                 int level) {
     writeMap(rows, level);
     m_show = {{11, 20}, {21, 20}, {31, 20}, {41, 20}, {51, 20}};
-    m_targets = std::move(targets);
+    setTargets(std::move(targets));
     TopGame::m_level = level;
     TopGame::m_show = m_show.data();
     TopGame::m_show_num = int(m_show.size());
-    TopGame::m_targets = m_targets.data();
-    TopGame::m_target_num = int(m_targets.size());
-    TopGame::m_scores.assign(m_targets.size(), 0);
     TopGame::m_moves = moves;
     eng::Scene* scene = GameScene::createScene();
     runScene(scene);

@@ -21,5 +21,4 @@ protected:
     void slide(int row, int col, eng::Vec2 by);
 
     GameScene* m_scene = nullptr;
-    std::vector<_Target> m_targets;
 };

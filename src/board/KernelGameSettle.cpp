@@ -1,0 +1,269 @@
+// The settle step ends every refill: it clears the runs the refill made, or
+// ends the turn (turn-end actions, win, out of moves, reshuffle of a dead
+// board). Also the move search behind the dead-board test and the hint.
+#include <vector>
+
+#include "board/BoardEffects.h"
+#include "board/BoardHud.h"
+#include "board/BoardTypes.h"
+#include "board/CandyBox.h"
+#include "board/GameRandom.h"
+#include "board/KernelGame.h"
+#include "board/ObstacleBox.h"
+#include "engine/Actions.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "engine/VisibleRect.h"
+#include "level/AudioSystem.h"
+#include "level/GameScene.h"
+#include "level/TopGame.h"
+
+using namespace eng;
+
+namespace {
+
+const char* const kHintTimer = "hint";
+
+// Like pieces for the move search: colours by the tens digit; anything below
+// 11 (but never 10) only with its own code.
+bool isLikeForMove(const CandyBox* piece, int type) {
+    if (!piece) return false;
+    const int g = piece->m_type;
+    if (g >= 11) return g / 10 == type / 10;
+    return g != 10 && g == type;
+}
+
+bool noObstacle(int row, int col) { return !KernelGame::ObstacleBox_Arr[row][col]; }
+
+bool noObstacleOrIce(int row, int col) {
+    const ObstacleBox* obstacle = KernelGame::ObstacleBox_Arr[row][col];
+    return !obstacle || obstacle->m_kind == code::kIce;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- settle step
+
+void KernelGame::doDownKernelCenter() {
+    if (FindbottomGenerateDragon()) return;  // their refill comes back here
+    ControlTouch = false;
+    doObstacleCenter();
+    if (ValidationAll(false)) {
+        AudioSystem::PlayfallTimeSound(m_combo);
+        ++m_combo;
+        ValidationAll(true);
+        return;
+    }
+    TopGame* hud = TopGame::getTopGame();
+    const bool won = hud && hud->checkWin();
+    if (TopGame::m_moves > 0) {
+        if (!won) {
+            if (validationBoxs()) {
+                showNoMoveNotice();
+                return;
+            }
+            endTurn();
+            return;
+        }
+        stopHintTimer();
+        announceWinOrEnd();
+        return;
+    }
+    ControlTouch = true;
+    if (won) {
+        announceWinOrEnd();
+    } else if (hud) {
+        hud->showBuyStep();
+    }
+}
+
+void KernelGame::endTurn() {
+    TopGame::PersonEat(1);
+    doCandyMachineAction();
+    doTangjiangcengAction();
+    doMonsterEatAction();
+    doBombCandyScheduleAction();
+    showTurnTip();
+    startHintTimer();
+}
+
+void KernelGame::showTurnTip() {
+    if (GameScene* scene = GameScene::GameScene_delegate) scene->NewShowTip();
+}
+
+void KernelGame::announceWinOrEnd() {
+    TopGame* hud = TopGame::getTopGame();
+    if (!hud) return;
+    if (m_winPending) {
+        m_winPending = false;
+        ControlTouch = true;
+        TopGame::win = true;
+        log(TopGame::m_moves > 0 ? "---Game Win-------" : "--Game Win----");
+        hud->showHeroTime();
+        return;
+    }
+    log("---toOverScene--------");
+    hudEndLevel();
+}
+
+// ---------------------------------------------------------------- move search
+
+bool KernelGame::validationBoxs() { return !findLegalMove(false); }
+
+bool KernelGame::findLegalMove(bool show) {
+    static const int kDirections[4][2] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}};
+    for (int row = 0; row < Row_InMap; ++row) {
+        for (int col = 0; col < Col_InMap; ++col) {
+            const CandyBox* piece = CandyBox_Arr[row][col];
+            if (!piece || !noObstacleOrIce(row, col)) continue;
+            for (const auto& d : kDirections)
+                if (isNotRestart(piece->m_type, row, col, d[0], d[1], show)) return true;
+        }
+    }
+    return false;
+}
+
+bool KernelGame::isNotRestart(int type, int row, int col, int rowStep, int colStep, bool show) {
+    const int tRow = row + rowStep, tCol = col + colStep;
+    CandyBox* a = getCandyItem(row, col);
+    CandyBox* x = getCandyItem(tRow, tCol);
+
+    // Extending a pair: A and X in line, a third like piece next to the cell
+    // beyond X can be swapped into it.
+    CandyBox* y = getCandyItem(tRow + rowStep, tCol + colStep);
+    if (isLikeForMove(x, type) && noObstacleOrIce(tRow, tCol) && y && noObstacle(y->m_row, y->m_col) &&
+        isNotRestartBox(x, y, type, show)) {
+        if (show) showHint({a});
+        return true;
+    }
+
+    // Moving A between a pair that lies across the cell it moves into.
+    if (!a || !noObstacle(row, col) || !x || !noObstacle(tRow, tCol)) return false;
+    const int sideRow = colStep, sideCol = rowStep;  // across the direction of the move
+    CandyBox* left = getCandyItem(tRow - sideRow, tCol - sideCol);
+    CandyBox* right = getCandyItem(tRow + sideRow, tCol + sideCol);
+    if (!isLikeForMove(left, type) || !isLikeForMove(right, type)) return false;
+    if (!noObstacleOrIce(left->m_row, left->m_col) || !noObstacleOrIce(right->m_row, right->m_col)) return false;
+    if (show) showHint({a, left, right});
+    return true;
+}
+
+CandyBox* KernelGame::findThirdPiece(const CandyBox* pair, const CandyBox* gapPiece, int type) const {
+    static const int kAround[4][2] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}};  // up, down, left, right
+    for (const auto& d : kAround) {
+        const int r = gapPiece->m_row + d[0], c = gapPiece->m_col + d[1];
+        CandyBox* z = getCandyItem(r, c);
+        if (z && z != pair && isLikeForMove(z, type) && noObstacle(r, c)) return z;
+    }
+    return nullptr;
+}
+
+bool KernelGame::isNotRestartBox(CandyBox* piece, CandyBox* gapPiece, int type, bool show) {
+    CandyBox* z = findThirdPiece(piece, gapPiece, type);
+    if (z && show) showHint({z, piece});
+    return z != nullptr;
+}
+
+// ------------------------------------------------------------------------ hint
+
+void KernelGame::showHint(const std::vector<CandyBox*>& pieces) {
+    for (CandyBox* piece : pieces) {
+        if (!piece) continue;
+        Sprite* dot = guandianBox_Arr[piece->m_row][piece->m_col];
+        if (dot) dot->setVisible(true);
+        piece->runAction(Sequence::create(Blink::create(0.8f, 2), CallFunc::create([dot] {
+                                              if (dot) dot->setVisible(false);
+                                          })));
+    }
+}
+
+// Shows the first legal move in search order, so an unchanged board shows the
+// same move every time.
+void KernelGame::update_Showtip(float /*dt*/) { findLegalMove(true); }
+
+void KernelGame::startHintTimer() {
+    unschedule(kHintTimer);
+    schedule([this](float dt) { update_Showtip(dt); }, kHintInterval, kHintTimer);
+}
+
+void KernelGame::stopHintTimer() { unschedule(kHintTimer); }
+
+// ------------------------------------------------------------------- reshuffle
+
+void KernelGame::showNoMoveNotice() {
+    // The board stays locked while the notice runs into the reshuffle.
+    ControlTouch = true;
+    Sprite* dimmer = Sprite::create("h1.png");
+    if (dimmer) {
+        dimmer->setScale(800.f * VisibleRect::getScale() / 0.8f, 1600.f);
+        addChild(dimmer, 200000);
+    }
+    Sprite* banner = Sprite::create("no_timp_move.png");
+    auto finish = [this, dimmer, banner] {
+        if (dimmer) dimmer->removeFromParent();
+        if (banner) banner->removeFromParent();
+        restart();
+    };
+    if (!banner) {
+        runAfter(this, 1.35f, finish);
+        return;
+    }
+    banner->setPosition(Vec2(800, 0));
+    addChild(banner, 200000, kNoMoveNoticeTag);
+    banner->runAction(Sequence::create(MoveTo::create(0.2f, Vec2(0, 0)), DelayTime::create(1.f),
+                                       MoveTo::create(0.15f, Vec2(-800, 0)), CallFunc::create(finish)));
+}
+
+void KernelGame::restart() {
+    ControlTouch = true;
+    auto shuffles = [](int row, int col) {
+        const CandyBox* piece = CandyBox_Arr[row][col];
+        return piece && piece->m_type != code::kCollectible && !ObstacleBox_Arr[row][col];
+    };
+    std::vector<CandyBox*> moved;
+    for (int row = 0; row < Row_InMap; ++row) {
+        for (int col = 0; col < Col_InMap; ++col) {
+            if (!shuffles(row, col)) continue;
+            int r = 0, c = 0;
+            do {
+                r = GameRandom::below(Row_InMap);
+                c = GameRandom::below(Col_InMap);
+            } while (!shuffles(r, c));
+            std::swap(CandyBox_Arr[row][col], CandyBox_Arr[r][c]);
+            CandyBox_Arr[row][col]->m_row = row;
+            CandyBox_Arr[row][col]->m_col = col;
+            CandyBox_Arr[r][c]->m_row = r;
+            CandyBox_Arr[r][c]->m_col = c;
+        }
+    }
+    for (int row = 0; row < Row_InMap; ++row) {
+        for (int col = 0; col < Col_InMap; ++col) {
+            if (!shuffles(row, col)) continue;
+            const Vec2 at = getPoint(row, col);
+            CandyBox_Arr[row][col]->runAction(Sequence::create(MoveTo::create(0.5f, at), Place::create(at)));
+        }
+    }
+    Sprite* symbol = Sprite::create("restart_bg.png");
+    if (!symbol) symbol = Sprite::create();
+    addChild(symbol, 20000, kRestartSymbolTag);
+    symbol->runAction(Sequence::create(RotateBy::create(0.6f, 360.f), CallFunc::create([this, symbol] {
+                                           symbol->removeFromParent();
+                                           afterRestart();
+                                       })));
+}
+
+void KernelGame::afterRestart() {
+    ControlTouch = false;
+    // A board that can never get a legal move keeps reshuffling, one turn of
+    // the symbol at a time.
+    if (validationBoxs()) {
+        restart();
+        return;
+    }
+    if (!ValidationAll(false)) {
+        doCandyMachineAction();
+        return;
+    }
+    ValidationAll(true);
+    ControlTouch = true;
+}
