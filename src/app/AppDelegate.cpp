@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include <filesystem>
+
 #include "app/DemoScene.h"
 #include "economy/purchaseAPI.h"
 #include "engine/Director.h"
@@ -16,16 +18,24 @@
 #define OSR_RESOURCES_DIR ""
 #endif
 
-bool AppDelegate::applicationDidFinishLaunching() {
+std::vector<std::string> AppDelegate::shippedResourceFolders() {
+    // The source tree's Resources/ while developing, the one next to the
+    // program once installed.
+    const std::string exeDir = eng::Application::getExecutableDirectory();
+    std::vector<std::string> folders;
+    for (const std::string& folder : {std::string(OSR_RESOURCES_DIR), exeDir + "Resources", exeDir + "../Resources"}) {
+        std::error_code ec;
+        if (!folder.empty() && std::filesystem::is_directory(folder, ec)) folders.push_back(folder + "/");
+    }
+    return folders;
+}
+
+void AppDelegate::setUpEngine(const std::vector<std::string>& resourceFolders) {
     eng::Director* director = eng::Director::getInstance();
     eng::View* view = eng::View::getInstance();
     if (!view) view = eng::View::create(kGameTitle, eng::Size(720, 1280), 0.7f);
 
-    // The source tree's Resources/ while developing, the one next to the
-    // program once installed; a --resources folder goes before both.
-    const std::string exeDir = eng::Application::getExecutableDirectory();
-    eng::FileUtils::getInstance().setSearchPaths(
-        resourceFolders({OSR_RESOURCES_DIR, exeDir + "Resources", exeDir + "../Resources"}));
+    eng::FileUtils::getInstance().setSearchPaths(resourceFolders);
     eng::FileUtils::getInstance().setSearchResolutionsOrder(
         {"fonts", "main", "game", "mp3", "show", "data", "map", "purchaseConf", "spin", "New_ZOP", "video",
          "bg_dialogtip", "buylives", "rate", "game_dialog", "dailyreward", "supersale_dialog", "huodon", "Package"});
@@ -33,6 +43,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
     view->setDesignResolutionSize(800, 1280, eng::ResolutionPolicy::FIXED_HEIGHT);
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60.0);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    eng::Director* director = eng::Director::getInstance();
+    // A --resources folder goes before the shipped ones.
+    setUpEngine(resourceFolders(shippedResourceFolders()));
 
     // The economy runs across every scene; legacy gold moves into coins once
     // (the gold is zeroed, so a second launch adds nothing).

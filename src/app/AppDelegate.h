@@ -2,6 +2,9 @@
 // window goes to the background or comes back.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/Application.h"
 
 class AppDelegate : public eng::Application {
@@ -9,4 +12,11 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    // What every launch sets up before its first scene: the view, the
+    // resource folders (in search order) and the frame rate. The playtest
+    // runner calls it too and then opens a level itself.
+    static void setUpEngine(const std::vector<std::string>& resourceFolders);
+    // The shipped content's folders, in search order (those that exist).
+    static std::vector<std::string> shippedResourceFolders();
 };

@@ -7,12 +7,16 @@
 #include "level/Level.h"
 #include "level/TipScene.h"
 
-bool openLevelDirectly(int level) {
-    if (!selectLevelForPlay(level, true)) return false;
-    // The loading screen is skipped, so its sheets are loaded here.
+void preloadLevelArt() {
     auto& frames = eng::SpriteFrameCache::getInstance();
     for (const char* sheet : {"Candy.plist", "Base_eff.plist", "load_.plist", "Level_Ani.plist"})
         frames.addSpriteFramesWithFile(sheet);
+}
+
+bool openLevelDirectly(int level) {
+    if (!selectLevelForPlay(level, true)) return false;
+    // The loading screen is skipped, so its sheets are loaded here.
+    preloadLevelArt();
     eng::Scene* scene = TipScene::createScene();
     eng::Director* director = eng::Director::getInstance();
     if (director->getRunningScene())

@@ -6,3 +6,7 @@
 // screen, loading the board's sprite sheets first. False, with a log line,
 // for a level that cannot be played.
 bool openLevelDirectly(int level);
+
+// The sprite sheets the board uses, which the loading screen would have
+// loaded (loading twice costs nothing).
+void preloadLevelArt();

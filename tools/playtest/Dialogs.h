@@ -1,0 +1,30 @@
+// What covers the board for a player: banners and dialogs (each lies on a
+// touch-swallowing layer), the out-of-moves offer and its buttons.
+#pragma once
+
+namespace eng {
+class MenuItem;
+class Node;
+}  // namespace eng
+
+namespace playtest {
+
+// A visible touch-swallowing layer anywhere under `root`.
+bool swallowLayerShown(const eng::Node* root);
+
+struct OfferButtons {
+    eng::Node* panel = nullptr;
+    eng::MenuItem* buy = nullptr;
+    eng::MenuItem* close = nullptr;
+};
+// The out-of-moves offer open under `root`, or an empty record.
+OfferButtons findOffer(eng::Node* root);
+// The coins one offer costs.
+int offerPrice();
+
+// Touches the middle of a button, as a finger would.
+void pressButton(eng::MenuItem* item);
+// Anything on `node` or below it (but not in `skip`) still has a running action.
+bool anythingMoving(const eng::Node* node, const eng::Node* skip = nullptr);
+
+}  // namespace playtest

@@ -1,0 +1,29 @@
+// What must hold whenever the board waits for a swap, and at the end of a
+// run. Each check answers what broke, or nothing.
+#pragma once
+
+#include <optional>
+#include <string>
+
+class KernelGame;
+
+namespace playtest {
+
+// Every grid entry stands in its own cell, is a child of the board, and no
+// piece stands in two cells.
+std::optional<std::string> checkGrids(const KernelGame& board);
+// No run is left on a board that waits for a swap.
+std::optional<std::string> checkNoRunWhileWaiting(KernelGame& board);
+// No playing cell is empty while a piece above it (or its column's spawn
+// cell) could fall into it.
+std::optional<std::string> checkNoReachableHole(const KernelGame& board);
+// Nodes on the board outside the heads-up display.
+size_t boardNodeCount(const KernelGame& board);
+
+// Limits of a run.
+constexpr double kStuckSeconds = 60.0;
+// Nodes the board may gain over its count when it first waited, per cell.
+constexpr size_t kNodeSlackPerCell = 6;
+constexpr size_t kNodeSlack = 200;
+
+}  // namespace playtest

@@ -1,0 +1,17 @@
+// The little JSON the runner reads back: one object per line, written by the
+// runner itself (records, run results).
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace playtest {
+
+std::string jsonEscape(const std::string& text);
+// The raw text of a top-level member's value ("3", "\"a b\"", "{...}"), or nothing.
+std::optional<std::string> jsonMember(const std::string& object, const std::string& key);
+std::optional<long> jsonLong(const std::string& object, const std::string& key);
+std::optional<std::string> jsonString(const std::string& object, const std::string& key);
+std::optional<bool> jsonBool(const std::string& object, const std::string& key);
+
+}  // namespace playtest

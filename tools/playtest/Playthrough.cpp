@@ -1,0 +1,269 @@
+#include "Playthrough.h"
+
+#include <cstdio>
+
+#include "Dialogs.h"
+#include "Invariants.h"
+#include "JsonLine.h"
+#include "board/GameRandom.h"
+#include "board/KernelGame.h"
+#include "economy/purchaseAPI.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Scene.h"
+#include "engine/UserDefault.h"
+#include "level/GameScene.h"
+#include "level/Level.h"
+#include "level/OpenLevel.h"
+#include "level/TopGame.h"
+
+namespace playtest {
+
+namespace {
+
+constexpr int kFingerId = 3;
+// A slide of 40 units. Vertical slides keep one unit of sideways drift, as a
+// finger does: the game ignores a slide with no sideways movement at all.
+eng::Vec2 slideFor(char dir) {
+    switch (dir) {
+        case 'w': return {1, 40};
+        case 's': return {1, -40};
+        case 'a': return {-40, 0};
+        default: return {40, 0};
+    }
+}
+
+void injectSwipe(KernelGame& board, const Move& m) {
+    const eng::Vec2 from = board.convertToWorldSpace(board.getPoint(m.row, m.col));
+    const eng::Vec2 to = from + slideFor(m.dir);
+    auto* dispatcher = eng::Director::getInstance()->getEventDispatcher();
+    dispatcher->dispatchTouchBegan(kFingerId, from);
+    dispatcher->dispatchTouchMoved(kFingerId, to);
+    dispatcher->dispatchTouchEnded(kFingerId, to);
+}
+
+// What the pieces look like now, to tell a reverted swap from a played one.
+std::string pieceSignature() {
+    std::string s;
+    for (int r = 0; r < KernelGame::Row_InMap; ++r)
+        for (int c = 0; c < KernelGame::Col_InMap; ++c)
+            s += std::to_string(reinterpret_cast<uintptr_t>(KernelGame::CandyBox_Arr[r][c])) + ',';
+    return s;
+}
+
+// Offers give this many moves each.
+constexpr int kOfferMoves = 5;
+
+}  // namespace
+
+void Playthrough::startGameServices() { purchaseAPI::initPurchaseSystem("default.plist", "default.png"); }
+
+void Playthrough::markTutorialsShown() {
+    eng::UserDefault* store = eng::UserDefault::getInstance();
+    for (int level = 1; level <= Level::kLevelCount; ++level)
+        store->setBoolForKey("ShowTip_" + std::to_string(level), false);
+}
+
+Playthrough::Playthrough(RunSpec spec, TraceWriter& trace) : m_spec(std::move(spec)), m_trace(trace) {
+    m_result.spec = m_spec;
+    if (m_spec.bot == BotKind::None)
+        m_driver = std::make_unique<ScriptDriver>(m_spec.script);
+    else
+        m_driver = makeBot(m_spec.bot, m_spec.level, m_spec.seed);
+}
+
+RunResult Playthrough::run() {
+    if (m_spec.skipTutorials) markTutorialsShown();
+    // Where the board seeds the generator, it takes this seed.
+    GameRandom::setFixedSeed(m_spec.seed);
+    if (!openLevelDirectly(m_spec.level)) {
+        fail("the level could not be opened");
+        return m_result;
+    }
+    eng::Director* director = eng::Director::getInstance();
+    while (m_phase != Phase::Done) {
+        director->mainLoop(kFrame);
+        m_time += kFrame;
+        if (!m_scene) m_scene = director->getRunningScene();
+        observe();
+    }
+    m_result.gameSeconds = m_time;
+    return m_result;
+}
+
+int Playthrough::moveBudget() const { return m_startMoves + kOfferMoves * m_result.offersBought; }
+
+bool Playthrough::playerCanMove(KernelGame& board) const {
+    (void)board;
+    return !KernelGame::ControlTouch && GameScene::m_tool_index == 0 && !swallowLayerShown(m_scene);
+}
+
+void Playthrough::observe() {
+    eng::Director* director = eng::Director::getInstance();
+    if (director->getRunningScene() != m_scene) {
+        // The result screen is fading in; the board lives until the fade ends.
+        if (KernelGame* board = KernelGame::myKernelGame)
+            if (auto broken = checkGrids(*board)) return fail(*broken);
+        finish(Outcome::Ended, "end");
+        return;
+    }
+    KernelGame* board = KernelGame::myKernelGame;
+    if (!board || !TopGame::getTopGame()) {
+        if (m_time > 5) fail("the game scene has no board");
+        return;
+    }
+    if (TopGame::win && !m_sawWin) {
+        m_sawWin = true;
+        m_movesAtWin = TopGame::m_moves;
+    }
+    if (m_time > 120.0 + 60.0 * (moveBudget() + 1))
+        return fail("the level has not ended after " + std::to_string(int(m_time)) + " s of play (move budget " +
+                    std::to_string(moveBudget()) + ")");
+
+    if (m_phase == Phase::Moving || m_phase == Phase::Offer) {
+        const OfferButtons offer = findOffer(m_scene);
+        if (offer.panel && offer.panel != m_offerPanel) {
+            m_offerPanel = offer.panel;
+            m_offerSeen = m_time;
+            m_offerPressed = false;
+            m_phase = Phase::Offer;
+            emit("offer");
+        }
+        if (m_phase == Phase::Offer) {
+            onOffer();
+            return;
+        }
+    }
+
+    const bool canMove = playerCanMove(*board);
+    if (!canMove) {
+        checkStuck(board);
+        return;
+    }
+    m_lastActivity = m_time;
+    if (m_phase == Phase::Opening) {
+        m_startMoves = TopGame::m_moves;
+        m_startNodes = boardNodeCount(*board);
+        m_cells = KernelGame::Row_InMap * KernelGame::Col_InMap;
+        emit("start");
+        checkTurnInvariants(*board);
+        if (m_phase == Phase::Done) return;
+        m_phase = Phase::Waiting;
+    } else if (m_phase == Phase::Moving) {
+        const bool played = TopGame::m_moves != m_movesBefore || TopGame::Game_Score != m_scoreBefore ||
+                            pieceSignature() != m_stateBefore;
+        if (played) {
+            ++m_result.turns;
+            m_triedThisTurn.clear();
+            emit("turn");
+            checkTurnInvariants(*board);
+            if (m_phase == Phase::Done) return;
+            if (m_result.turns > moveBudget())
+                return fail(std::to_string(m_result.turns) + " turns played on a budget of " +
+                            std::to_string(moveBudget()) + " moves");
+        } else {
+            m_triedThisTurn.push_back(m_move);
+            emit("reverted");
+        }
+        m_phase = Phase::Waiting;
+    }
+    if (m_phase == Phase::Waiting) makeMove(*board);
+}
+
+void Playthrough::makeMove(KernelGame& board) {
+    // Refused swipes leave the board waiting; try the next one at once.
+    for (;;) {
+        const std::optional<Move> next = m_driver->next(board, m_triedThisTurn);
+        if (!next) {
+            finish(Outcome::Stopped, "stopped");
+            return;
+        }
+        m_move = *next;
+        m_movesBefore = TopGame::m_moves;
+        m_scoreBefore = TopGame::Game_Score;
+        m_stateBefore = pieceSignature();
+        m_result.applied.push_back(m_move);
+        injectSwipe(board, m_move);
+        if (KernelGame::ControlTouch) {
+            m_phase = Phase::Moving;
+            return;
+        }
+        m_triedThisTurn.push_back(m_move);
+        emit("refused");
+    }
+}
+
+void Playthrough::onOffer() {
+    const OfferButtons offer = findOffer(m_scene);
+    if (!offer.panel) {
+        // Bought (play goes on) or declined (the result screen follows).
+        m_phase = Phase::Moving;
+        m_offerPanel = nullptr;
+        return;
+    }
+    // A player presses once the panel has come to rest.
+    if (m_offerPressed || anythingMoving(offer.panel)) return;
+    m_offerPressed = true;
+    if (m_result.offersBought < m_spec.buyMoves && offer.buy) {
+        // The store is the runner's own: top up the coins the offer costs.
+        const int price = offerPrice();
+        const int coins = purchaseAPI::getCoinsCounts("coins");
+        if (coins < price) purchaseAPI::rewardCoins("coins", price - coins);
+        ++m_result.offersBought;
+        pressButton(offer.buy);
+    } else {
+        pressButton(offer.close);
+    }
+}
+
+void Playthrough::checkStuck(KernelGame* board) {
+    if (m_time - m_lastActivityCheck < 1.0) return;
+    m_lastActivityCheck = m_time;
+    std::string signature = pieceSignature();
+    if (anythingMoving(board, TopGame::getTopGame()) || signature != m_lockedSignature) m_lastActivity = m_time;
+    m_lockedSignature = std::move(signature);
+    if (m_time - m_lastActivity > kStuckSeconds)
+        fail("the board has been locked for " + std::to_string(int(m_time - m_lastActivity)) +
+             " s with nothing moving (stuck)");
+}
+
+void Playthrough::checkTurnInvariants(KernelGame& board) {
+    if (auto broken = checkGrids(board)) return fail(*broken);
+    if (auto broken = checkNoRunWhileWaiting(board)) return fail(*broken);
+    if (auto broken = checkNoReachableHole(board)) return fail(*broken);
+    const size_t nodes = boardNodeCount(board);
+    const size_t limit = m_startNodes + kNodeSlack + kNodeSlackPerCell * size_t(m_cells);
+    if (nodes > limit)
+        fail(std::to_string(nodes) + " nodes on the board (it started with " + std::to_string(m_startNodes) +
+             "): effect sprites are leaking");
+}
+
+void Playthrough::emit(const std::string& event) {
+    m_result.finalTrace = traceObject(event);
+    m_trace.write(m_result.finalTrace);
+}
+
+void Playthrough::fail(const std::string& what) {
+    if (m_phase == Phase::Done) return;
+    m_result.failure = what;
+    std::fprintf(stderr, "orchard-playtest: level %d, seed %ld, move %zu: %s\n", m_spec.level, m_spec.seed,
+                 m_result.applied.size(), what.c_str());
+    // The state that broke goes into the trace too.
+    std::string object = traceObject("broken");
+    object.insert(object.size() - 1, ",\"what\":\"" + jsonEscape(what) + "\"");
+    m_trace.write(object);
+    finish(Outcome::Broken, "");
+}
+
+void Playthrough::finish(Outcome outcome, const std::string& event) {
+    if (m_phase == Phase::Done) return;
+    if (!event.empty()) emit(event);
+    m_phase = Phase::Done;
+    m_result.outcome = outcome;
+    m_result.won = TopGame::win;
+    m_result.stars = TopGame::m_star;
+    m_result.movesLeft = m_sawWin ? m_movesAtWin : TopGame::m_moves;
+    m_result.score = TopGame::Game_Score;
+}
+
+}  // namespace playtest

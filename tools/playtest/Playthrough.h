@@ -1,0 +1,110 @@
+// One play of one level with the real game: the game scene opened directly,
+// frames of exactly 1/60 s, swipes injected as touches whenever a player
+// could make one, trace objects at every turn end and the invariants checked.
+// The engine, the content and a fresh store must be set up already.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Bots.h"
+#include "Moves.h"
+#include "PlaytestOptions.h"
+#include "Trace.h"
+
+namespace eng {
+class Node;
+class Scene;
+}  // namespace eng
+class KernelGame;
+
+namespace playtest {
+
+struct RunSpec {
+    int level = 1;
+    long seed = 1;
+    BotKind bot = BotKind::None;  // None: play `script`
+    std::vector<Move> script;
+    int buyMoves = 0;
+    bool skipTutorials = false;
+};
+
+enum class Outcome { Ended, Stopped, Broken };
+
+struct RunResult {
+    RunSpec spec;
+    Outcome outcome = Outcome::Broken;
+    bool won = false;
+    int stars = 0;
+    // Moves left when the level was won (before the bonus used them), else at the end.
+    int movesLeft = 0;
+    int score = 0;
+    int turns = 0;
+    int offersBought = 0;
+    // Every swipe injected, refused and reverted ones too: a replay injects the same.
+    std::vector<Move> applied;
+    std::string finalTrace;
+    std::string failure;  // what broke (Broken only)
+    double gameSeconds = 0;
+};
+
+class Playthrough {
+public:
+    static constexpr float kFrame = 1.f / 60.f;
+
+    Playthrough(RunSpec spec, TraceWriter& trace);
+    RunResult run();
+
+    // The game's process-wide set-up a launch makes (economy from its file).
+    static void startGameServices();
+    // Marks every tutorial tip as already shown in the current store.
+    static void markTutorialsShown();
+
+private:
+    enum class Phase { Opening, Waiting, Moving, Offer, Done };
+
+    void observe();
+    bool playerCanMove(KernelGame& board) const;
+    void onWaiting(KernelGame& board);
+    void makeMove(KernelGame& board);
+    void onOffer();
+    void checkStuck(KernelGame* board);
+    // Writes the event's trace object; the last one becomes the final state.
+    void emit(const std::string& event);
+    void checkTurnInvariants(KernelGame& board);
+    void fail(const std::string& what);
+    void finish(Outcome outcome, const std::string& event);
+    int moveBudget() const;
+
+    RunSpec m_spec;
+    TraceWriter& m_trace;
+    std::unique_ptr<Driver> m_driver;
+    RunResult m_result;
+    Phase m_phase = Phase::Opening;
+    eng::Scene* m_scene = nullptr;
+    double m_time = 0;
+
+    // The move in flight and what it started from.
+    Move m_move;
+    int m_movesBefore = 0;
+    int m_scoreBefore = 0;
+    std::string m_stateBefore;
+    std::vector<Move> m_triedThisTurn;
+
+    bool m_sawWin = false;
+    int m_movesAtWin = 0;
+    int m_startMoves = 0;
+    size_t m_startNodes = 0;
+    int m_cells = 0;
+    // Stuck detection: when the board last showed any activity while locked.
+    double m_lastActivity = 0;
+    double m_lastActivityCheck = 0;
+    std::string m_lockedSignature;
+    // Offer handling.
+    eng::Node* m_offerPanel = nullptr;
+    double m_offerSeen = 0;
+    bool m_offerPressed = false;
+};
+
+}  // namespace playtest

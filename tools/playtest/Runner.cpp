@@ -1,0 +1,330 @@
+#include "Runner.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "JsonLine.h"
+#include "LevelValidator.h"
+#include "Report.h"
+#include "app/AppDelegate.h"
+#include "engine/BMFont.h"
+#include "engine/FileUtils.h"
+#include "engine/Ref.h"
+#include "engine/TMXReader.h"
+#include "engine/UserDefault.h"
+#include "level/Level.h"
+#include "level/OpenLevel.h"
+
+namespace playtest {
+
+namespace {
+
+const char* outcomeName(Outcome o) {
+    switch (o) {
+        case Outcome::Ended: return "end";
+        case Outcome::Stopped: return "stopped";
+        case Outcome::Broken: break;
+    }
+    return "broken";
+}
+
+std::string where(const std::string& file) {
+    const std::string path = eng::FileUtils::getInstance().fullPathForFilename(file);
+    return path.empty() ? file : path;
+}
+
+// The first member two trace objects disagree on.
+std::string firstDifference(const std::string& a, const std::string& b) {
+    for (const char* key : {"event", "level", "moves", "score", "stars", "win", "targets", "candy", "obstacle", "syrup",
+                            "jam", "marker", "number", "bomb"})
+        if (jsonMember(a, key) != jsonMember(b, key)) return key;
+    return "(layout)";
+}
+
+}  // namespace
+
+std::vector<std::string> contentFaults(int level) {
+    std::vector<std::string> faults;
+    const Level* record = Level::getLevels()[size_t(level - 1)];
+    if (!record || !record->isPlayable()) {
+        // The loader's lines name the entry ("levels.plist: level6: ...").
+        const std::string key = "level" + std::to_string(level - 1) + ":";
+        for (const std::string& line : Level::loadErrors())
+            if (line.find(key) != std::string::npos || line.find("level") == line.rfind("levels.plist"))
+                faults.push_back(where(Level::kFileName) + ": " + line);
+        if (faults.empty()) faults.push_back(where(Level::kFileName) + ": level " + std::to_string(level) + " is broken");
+        return faults;
+    }
+    const std::string mapFile = "level" + std::to_string(level) + ".tmx";
+    std::string error;
+    eng::TMXMapInfo* map = eng::TMXMapInfo::create(mapFile, &error);
+    if (!map) return {where(mapFile) + ": " + (error.empty() ? "missing or unreadable" : error)};
+    levelcheck::Record expected;
+    expected.move = record->move;
+    expected.pos = record->pos;
+    for (int i = 0; i < record->show_num; ++i) expected.show.push_back({record->show[i].type, record->show[i].weight});
+    for (int i = 0; i < record->target_num; ++i)
+        expected.targets.push_back({record->targets[i].type, record->targets[i].count});
+    for (const std::string& fault : levelcheck::checkMap(level, *map, expected))
+        faults.push_back(where(mapFile) + ": " + fault);
+    return faults;
+}
+
+std::string resultLine(const RunResult& r) {
+    std::string out = "{\"level\":" + std::to_string(r.spec.level) + ",\"seed\":" + std::to_string(r.spec.seed);
+    out += ",\"bot\":\"" + std::string(botName(r.spec.bot)) + "\"";
+    out += ",\"buyMoves\":" + std::to_string(r.spec.buyMoves);
+    out += std::string(",\"skipTutorials\":") + (r.spec.skipTutorials ? "true" : "false");
+    out += ",\"outcome\":\"" + std::string(outcomeName(r.outcome)) + "\"";
+    out += std::string(",\"won\":") + (r.won ? "true" : "false");
+    out += ",\"stars\":" + std::to_string(r.stars) + ",\"movesLeft\":" + std::to_string(r.movesLeft);
+    out += ",\"score\":" + std::to_string(r.score) + ",\"turns\":" + std::to_string(r.turns);
+    out += ",\"offersBought\":" + std::to_string(r.offersBought);
+    out += ",\"gameSeconds\":" + std::to_string(long(r.gameSeconds));
+    out += ",\"failure\":\"" + jsonEscape(r.failure) + "\"";
+    out += ",\"moves\":\"" + formatMoves(r.applied) + "\"";
+    out += ",\"final\":" + (r.finalTrace.empty() ? std::string("{}") : r.finalTrace) + "}";
+    return out;
+}
+
+std::optional<RunResult> parseResultLine(const std::string& line) {
+    RunResult r;
+    const auto level = jsonLong(line, "level");
+    const auto seed = jsonLong(line, "seed");
+    const auto moves = jsonString(line, "moves");
+    const auto final = jsonMember(line, "final");
+    if (!level || *level < 1 || *level > 150 || !seed || !moves || !final) return std::nullopt;
+    std::string why;
+    auto applied = parseMoves(*moves, why);
+    if (!applied) return std::nullopt;
+    r.spec.level = int(*level);
+    r.spec.seed = *seed;
+    const std::string bot = jsonString(line, "bot").value_or("none");
+    r.spec.bot = bot == "greedy" ? BotKind::Greedy : bot == "random" ? BotKind::Random : BotKind::None;
+    r.spec.buyMoves = int(jsonLong(line, "buyMoves").value_or(0));
+    r.spec.skipTutorials = jsonBool(line, "skipTutorials").value_or(false);
+    const std::string outcome = jsonString(line, "outcome").value_or("broken");
+    r.outcome = outcome == "end" ? Outcome::Ended : outcome == "stopped" ? Outcome::Stopped : Outcome::Broken;
+    r.won = jsonBool(line, "won").value_or(false);
+    r.stars = int(jsonLong(line, "stars").value_or(0));
+    r.movesLeft = int(jsonLong(line, "movesLeft").value_or(0));
+    r.score = int(jsonLong(line, "score").value_or(0));
+    r.turns = int(jsonLong(line, "turns").value_or(0));
+    r.offersBought = int(jsonLong(line, "offersBought").value_or(0));
+    r.gameSeconds = double(jsonLong(line, "gameSeconds").value_or(0));
+    r.failure = jsonString(line, "failure").value_or("");
+    r.applied = std::move(*applied);
+    r.finalTrace = *final == "{}" ? std::string() : *final;
+    return r;
+}
+
+int Runner::setUp(const Options& options) {
+    std::vector<std::string> folders;
+    if (!options.resourcesDir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(options.resourcesDir, ec)) {
+            std::fprintf(stderr, "orchard-playtest: --resources %s is not a folder\n", options.resourcesDir.c_str());
+            return kExitBadArguments;
+        }
+        folders.push_back(options.resourcesDir + (options.resourcesDir.back() == '/' ? "" : "/"));
+    }
+    for (const std::string& shipped : AppDelegate::shippedResourceFolders()) folders.push_back(shipped);
+    AppDelegate::setUpEngine(folders);
+    // What the loading screen would have loaded before any level.
+    preloadLevelArt();
+    for (const char* font : {"font_1.fnt", "font_2.fnt"}) eng::BMFont::get(font);
+
+    std::vector<std::string> expected;
+    auto runs = runsToPlay(options, expected);
+    if (!runs) return kExitBadArguments;
+    std::set<int> levels;
+    for (const RunSpec& r : *runs) levels.insert(r.level);
+    int broken = 0;
+    for (int level : levels) {
+        for (const std::string& fault : contentFaults(level)) {
+            std::fprintf(stderr, "orchard-playtest: broken level content: %s\n", fault.c_str());
+            ++broken;
+        }
+    }
+    eng::AutoreleasePool::getInstance().clear();
+    return broken ? kExitBrokenContent : kExitDone;
+}
+
+std::optional<std::vector<RunSpec>> Runner::runsToPlay(const Options& options, std::vector<std::string>& expected) {
+    std::vector<RunSpec> runs;
+    if (!options.replayFile.empty()) {
+        std::ifstream in(options.replayFile);
+        if (!in) {
+            std::fprintf(stderr, "orchard-playtest: cannot read --replay %s\n", options.replayFile.c_str());
+            return std::nullopt;
+        }
+        int lineNumber = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++lineNumber;
+            if (line.empty()) continue;
+            auto recorded = parseResultLine(line);
+            if (!recorded) {
+                std::fprintf(stderr, "orchard-playtest: %s:%d is not a record line\n", options.replayFile.c_str(),
+                             lineNumber);
+                return std::nullopt;
+            }
+            RunSpec spec = recorded->spec;
+            // A replay injects exactly what was injected, bot or not.
+            spec.bot = BotKind::None;
+            spec.script = recorded->applied;
+            runs.push_back(spec);
+            expected.push_back(recorded->finalTrace);
+        }
+        return runs;
+    }
+    for (int level : options.levels()) {
+        for (int k = 0; k < options.runs; ++k) {
+            RunSpec spec;
+            spec.level = level;
+            spec.seed = options.seed + k;
+            spec.bot = options.bot;
+            if (options.moves) spec.script = *options.moves;
+            spec.buyMoves = options.buyMoves;
+            spec.skipTutorials = options.skipTutorials;
+            runs.push_back(spec);
+        }
+    }
+    return runs;
+}
+
+RunResult Runner::playInChild(const RunSpec& spec, const Options& options, size_t index) {
+    RunResult failed;
+    failed.spec = spec;
+    int fds[2];
+    if (pipe(fds) != 0) {
+        failed.failure = "no pipe to a run";
+        return failed;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        std::string store = options.dataDir;
+        if (store.empty()) {
+            store = m_tempRoot + "/run" + std::to_string(index);
+            std::filesystem::create_directories(store);
+        }
+        eng::UserDefault::setDataDirectory(store);
+        Playthrough::startGameServices();
+        TraceWriter trace(options.traceFile, true);
+        const RunResult result = Playthrough(spec, trace).run();
+        const std::string line = resultLine(result) + "\n";
+        for (size_t done = 0; done < line.size();) {
+            const ssize_t n = write(fds[1], line.data() + done, line.size() - done);
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        close(fds[1]);
+        std::fflush(stderr);
+        _exit(result.outcome == Outcome::Broken ? kExitInvariant : kExitDone);
+    }
+    close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        failed.failure = "could not start a run";
+        return failed;
+    }
+    std::string line;
+    char buffer[65536];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) line.append(buffer, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (auto result = parseResultLine(line)) {
+        result->spec = spec;
+        return *result;
+    }
+    failed.failure = WIFSIGNALED(status) ? "the run crashed (signal " + std::to_string(WTERMSIG(status)) + ")"
+                                         : "the run ended without a result (exit status " +
+                                               std::to_string(WEXITSTATUS(status)) + ")";
+    std::fprintf(stderr, "orchard-playtest: level %d, seed %ld: %s\n", spec.level, spec.seed, failed.failure.c_str());
+    return failed;
+}
+
+int Runner::play(const Options& options) {
+    std::vector<std::string> expected;
+    auto runs = runsToPlay(options, expected);
+    if (!runs) return kExitBadArguments;
+
+    std::string pattern = (std::filesystem::temp_directory_path() / "orchard-playtest-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::fprintf(stderr, "orchard-playtest: no temporary folder for the store\n");
+        return kExitBadArguments;
+    }
+    m_tempRoot = pattern;
+    // Start the trace and the record afresh.
+    for (const std::string& file : {options.traceFile, options.recordFile}) {
+        if (file.empty()) continue;
+        if (!std::ofstream(file, std::ios::trunc)) {
+            std::fprintf(stderr, "orchard-playtest: cannot write %s\n", file.c_str());
+            return kExitBadArguments;
+        }
+    }
+
+    int exitCode = kExitDone;
+    for (size_t i = 0; i < runs->size(); ++i) {
+        RunResult result = playInChild((*runs)[i], options, i);
+        if (!options.recordFile.empty()) std::ofstream(options.recordFile, std::ios::app) << resultLine(result) << "\n";
+        m_results.push_back(result);
+        if (result.outcome == Outcome::Broken) {
+            exitCode = kExitInvariant;
+            break;
+        }
+        if (i < expected.size() && result.finalTrace != expected[i]) {
+            std::fprintf(stderr,
+                         "orchard-playtest: level %d, seed %ld: the replay ends in another state than the record "
+                         "(first difference: %s)\n",
+                         result.spec.level, result.spec.seed, firstDifference(result.finalTrace, expected[i]).c_str());
+            exitCode = kExitInvariant;
+            break;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(m_tempRoot, ec);
+
+    size_t won = 0, moves = 0;
+    std::set<int> levels;
+    for (const RunResult& r : m_results) {
+        won += r.won ? 1 : 0;
+        moves += r.applied.size();
+        levels.insert(r.spec.level);
+    }
+    std::printf("orchard-playtest: %zu runs on %zu levels, %zu won, %zu moves played%s\n", m_results.size(),
+                levels.size(), won, moves, options.replayFile.empty() ? "" : ", replay identical");
+    if (!options.replayFile.empty() && exitCode != kExitDone) std::printf("orchard-playtest: replay failed\n");
+
+    if (exitCode == kExitDone && !options.reportFile.empty()) {
+        std::string how = "Played by the " + std::string(botName(options.bot)) + " bot, " +
+                          std::to_string(options.runs) + " run(s) per level on seeds " + std::to_string(options.seed) +
+                          " to " + std::to_string(options.seed + options.runs - 1) + ", tutorials " +
+                          (options.skipTutorials ? "skipped" : "played") + ", up to " +
+                          std::to_string(options.buyMoves) + " out-of-moves offer(s) bought.";
+        std::ofstream out(options.reportFile, std::ios::trunc);
+        out << reportMarkdown(summarise(m_results), how);
+        if (!out) {
+            std::fprintf(stderr, "orchard-playtest: cannot write %s\n", options.reportFile.c_str());
+            return kExitBadArguments;
+        }
+    }
+    return exitCode;
+}
+
+int runPlaytest(const Options& options) {
+    Runner runner;
+    if (const int code = runner.setUp(options); code != kExitDone) return code;
+    return runner.play(options);
+}
+
+}  // namespace playtest
