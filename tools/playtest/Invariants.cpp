@@ -23,10 +23,10 @@ std::optional<std::string> checkLayer(const char* name, const KernelGame& board,
         for (int col = 0; col < KernelGame::Col_InMap; ++col) {
             const Piece* p = entry(row, col);
             if (!p) continue;
+            if (!seen.insert(p).second) return std::string(name) + " at " + at(row, col) + " stands in two cells";
             if (p->m_row != row || p->m_col != col)
                 return std::string(name) + " at " + at(row, col) + " says it stands at " + at(p->m_row, p->m_col);
             if (p->getParent() != &board) return std::string(name) + " at " + at(row, col) + " is not on the board";
-            if (!seen.insert(p).second) return std::string(name) + " at " + at(row, col) + " stands in two cells";
         }
     }
     return std::nullopt;
@@ -51,10 +51,10 @@ std::optional<std::string> checkGrids(const KernelGame& board) {
         for (int col = 0; col < KernelGame::Col_InMap; ++col) {
             const EffBox* e = board.EffBox_Arr[row][col];
             if (!e) continue;
+            if (!seen.insert(e).second) return "marker at " + at(row, col) + " stands in two cells";
             if (e->m_row != row || e->m_col != col)
                 return "marker at " + at(row, col) + " says it stands at " + at(e->m_row, e->m_col);
             if (e->getParent() != &board) return "marker at " + at(row, col) + " is not on the board";
-            if (!seen.insert(e).second) return "marker at " + at(row, col) + " stands in two cells";
         }
     }
     return std::nullopt;

@@ -1,0 +1,96 @@
+// The orchard-playtest program itself: exit statuses, a scripted run's trace,
+// records replayed to the same final state, a tampered record caught.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "EngineTest.h"
+#include "JsonLine.h"
+
+namespace {
+
+class PlaytestProgram : public EngineTest {
+protected:
+    struct Outcome {
+        int status = -1;
+        std::string out, err;
+    };
+    Outcome run(const std::string& args) {
+        const std::string out = tempDir() + "/out.txt", err = tempDir() + "/err.txt";
+        const std::string command = std::string(OSR_PLAYTEST_EXE) + " " + args + " >" + out + " 2>" + err;
+        const int raw = std::system(command.c_str());
+        Outcome o;
+        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        o.out = read(out);
+        o.err = read(err);
+        return o;
+    }
+    static std::string read(const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static std::vector<std::string> lines(const std::string& path) {
+        std::ifstream in(path);
+        std::vector<std::string> out;
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) out.push_back(line);
+        return out;
+    }
+    std::string path(const std::string& name) { return tempDir() + "/" + name; }
+};
+
+TEST_F(PlaytestProgram, BadArgumentsExitTwoWithAReason) {
+    for (const char* args : {"", "--level 3", "--level 3 --bot greedy --runs x", "--replay /nonexistent/record"}) {
+        const Outcome o = run(args);
+        EXPECT_EQ(o.status, 2) << args;
+        EXPECT_NE(o.err.find("orchard-playtest"), std::string::npos) << args << ": " << o.err;
+    }
+    EXPECT_EQ(run("--help").status, 0);
+}
+
+TEST_F(PlaytestProgram, BrokenLevelContentExitsThreeNamingTheFile) {
+    const std::string dir = path("broken");
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/level5.tmx") << "<map version=\"1.10\" width=\"9\"";
+    const Outcome o = run("--level 5 --bot greedy --resources " + dir);
+    EXPECT_EQ(o.status, 3) << o.err;
+    EXPECT_NE(o.err.find(dir + "/level5.tmx"), std::string::npos) << o.err;
+}
+
+TEST_F(PlaytestProgram, ScriptedSwipesThatCannotHappenAreRecordedThenTheRunStops) {
+    // Nothing lies left of or below the bottom-left cell.
+    const Outcome o = run("--level 5 --skip-tutorials --seed 3 --moves \"0,0,a 0,0,s\" --trace " + path("t.jsonl") +
+                          " --record " + path("r.jsonl"));
+    ASSERT_EQ(o.status, 0) << o.err;
+    const auto trace = lines(path("t.jsonl"));
+    std::vector<std::string> events;
+    for (const auto& line : trace) events.push_back(playtest::jsonString(line, "event").value_or("?"));
+    EXPECT_EQ(events, (std::vector<std::string>{"start", "refused", "refused", "stopped"}));
+    EXPECT_EQ(playtest::jsonLong(trace.front(), "level"), 5);
+
+    const auto record = lines(path("r.jsonl"));
+    ASSERT_EQ(record.size(), 1u);
+    EXPECT_EQ(playtest::jsonString(record[0], "moves"), "0,0,a 0,0,s");
+    EXPECT_EQ(playtest::jsonLong(record[0], "seed"), 3);
+    EXPECT_EQ(playtest::jsonMember(record[0], "final"), trace.back());
+
+    const Outcome replay = run("--replay " + path("r.jsonl"));
+    EXPECT_EQ(replay.status, 0) << replay.err;
+    EXPECT_NE(replay.out.find("replay identical"), std::string::npos) << replay.out;
+
+    // A record whose final state differs fails the replay.
+    std::string tampered = record[0];
+    tampered.replace(tampered.rfind("\"score\":0"), 9, "\"score\":5");
+    std::ofstream(path("bad.jsonl")) << tampered << "\n";
+    const Outcome bad = run("--replay " + path("bad.jsonl"));
+    EXPECT_EQ(bad.status, 4);
+    EXPECT_NE(bad.err.find("first difference: score"), std::string::npos) << bad.err;
+}
+
+}  // namespace
