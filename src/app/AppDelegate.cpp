@@ -45,11 +45,7 @@ void AppDelegate::setUpEngine(const std::vector<std::string>& resourceFolders) {
     director->setAnimationInterval(1.0 / 60.0);
 }
 
-bool AppDelegate::applicationDidFinishLaunching() {
-    eng::Director* director = eng::Director::getInstance();
-    // A --resources folder goes before the shipped ones.
-    setUpEngine(resourceFolders(shippedResourceFolders()));
-
+void AppDelegate::startGameServices() {
     // The economy runs across every scene; legacy gold moves into coins once
     // (the gold is zeroed, so a second launch adds nothing).
     purchaseAPI::initPurchaseSystem("default.plist", "default.png");
@@ -57,6 +53,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
         purchaseAPI::rewardCoins("coins", gold);
         UserInfo::setGold(0);
     }
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    eng::Director* director = eng::Director::getInstance();
+    // A --resources folder goes before the shipped ones.
+    setUpEngine(resourceFolders(shippedResourceFolders()));
+
+    startGameServices();
 
     // --level N: straight into that level (a level that cannot be played is
     // logged and the normal start follows).

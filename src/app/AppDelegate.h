@@ -17,6 +17,9 @@ public:
     // resource folders (in search order) and the frame rate. The playtest
     // runner calls it too and then opens a level itself.
     static void setUpEngine(const std::vector<std::string>& resourceFolders);
+    // What a launch starts once the store is reachable: the economy, and
+    // legacy gold moved into coins.
+    static void startGameServices();
     // The shipped content's folders, in search order (those that exist).
     static std::vector<std::string> shippedResourceFolders();
 };

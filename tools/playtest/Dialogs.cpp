@@ -1,11 +1,17 @@
 #include "Dialogs.h"
 
+#include <cmath>
+
+#include "economy/purchaseAPI.h"
+
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
 #include "engine/Node.h"
+#include "level/BuyStepPanel.h"
+#include "level/TopGame.h"
 
 namespace playtest {
 
@@ -21,11 +27,16 @@ bool swallowLayerShown(const eng::Node* root) {
     return false;
 }
 
-// The offer panel comes with the result screens; until then the game
-// declines the offer on its own and there is nothing to find.
-OfferButtons findOffer(eng::Node* /*root*/) { return {}; }
+OfferButtons findOffer() {
+    TopGame* hud = TopGame::getTopGame();
+    if (!hud) return {};
+    for (eng::Node* child : hud->getChildren())
+        if (auto* panel = dynamic_cast<BuyStepPanel*>(child))
+            return {panel, panel->buyButton(), panel->closeButton()};
+    return {};
+}
 
-int offerPrice() { return 0; }
+int offerPrice() { return int(std::ceil(purchaseAPI::getPropPrice(BuyStepPanel::kItem))); }
 
 void pressButton(eng::MenuItem* item) {
     if (!item) return;

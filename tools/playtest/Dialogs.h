@@ -17,8 +17,8 @@ struct OfferButtons {
     eng::MenuItem* buy = nullptr;
     eng::MenuItem* close = nullptr;
 };
-// The out-of-moves offer open under `root`, or an empty record.
-OfferButtons findOffer(eng::Node* root);
+// The out-of-moves offer on the heads-up display, or an empty record.
+OfferButtons findOffer();
 // The coins one offer costs.
 int offerPrice();
 

@@ -1,9 +1,15 @@
 #include "JsonLine.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <charconv>
 
 namespace playtest {
+
+std::optional<long> wholeNumber(std::string_view text) {
+    long v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return v;
+}
 
 std::string jsonEscape(const std::string& text) {
     std::string out;
@@ -76,12 +82,7 @@ std::optional<std::string> jsonMember(const std::string& object, const std::stri
 
 std::optional<long> jsonLong(const std::string& object, const std::string& key) {
     const auto raw = jsonMember(object, key);
-    if (!raw || raw->empty()) return std::nullopt;
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(raw->c_str(), &end, 10);
-    if (errno != 0 || *end != '\0') return std::nullopt;
-    return v;
+    return raw ? wholeNumber(*raw) : std::nullopt;
 }
 
 std::optional<std::string> jsonString(const std::string& object, const std::string& key) {

@@ -4,8 +4,12 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace playtest {
+
+// The whole text as a decimal number (optional '-'), or nothing.
+std::optional<long> wholeNumber(std::string_view text);
 
 std::string jsonEscape(const std::string& text);
 // The raw text of a top-level member's value ("3", "\"a b\"", "{...}"), or nothing.

@@ -1,7 +1,8 @@
 #include "Moves.h"
 
-#include <cstdlib>
 #include <sstream>
+
+#include "JsonLine.h"
 
 namespace playtest {
 
@@ -10,11 +11,9 @@ int targetCol(const Move& m) { return m.col + (m.dir == 'd' ? 1 : m.dir == 'a' ?
 
 namespace {
 bool parseCell(const std::string& text, int& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0' || v < 0 || v >= 20) return false;
-    out = int(v);
+    const auto v = wholeNumber(text);
+    if (!v || *v < 0 || *v >= 20) return false;
+    out = int(*v);
     return true;
 }
 }  // namespace

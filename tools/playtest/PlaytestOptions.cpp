@@ -1,24 +1,10 @@
 #include "PlaytestOptions.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <string_view>
 
+#include "JsonLine.h"
+
 namespace playtest {
-
-namespace {
-
-bool parseLong(const char* text, long& out) {
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0') return false;
-    out = v;
-    return true;
-}
-
-}  // namespace
 
 const char* botName(BotKind bot) {
     switch (bot) {
@@ -63,7 +49,11 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             return argv[++i];
         };
         auto takeNumber = [&](long low, long high, long& out) {
-            return parseLong(takeValue(), out) && out >= low && out <= high;
+            const char* v = takeValue();
+            const auto number = v ? wholeNumber(v) : std::nullopt;
+            if (!number || *number < low || *number > high) return false;
+            out = *number;
+            return true;
         };
         auto takePath = [&](std::string& out) {
             const char* v = takeValue();
@@ -83,8 +73,10 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             if (!takeNumber(1, 150, n)) return fail("--level needs a level number from 1 to 150");
             o.level = int(n);
         } else if (name == "--seed") {
-            if (!parseLong(takeValue(), n)) return fail("--seed needs a whole number");
-            o.seed = n;
+            const char* v = takeValue();
+            const auto seed = v ? wholeNumber(v) : std::nullopt;
+            if (!seed) return fail("--seed needs a whole number");
+            o.seed = *seed;
         } else if (name == "--runs") {
             if (!takeNumber(1, 1000000, n)) return fail("--runs needs a whole number above 0");
             o.runs = int(n);

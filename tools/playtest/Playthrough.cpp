@@ -56,8 +56,6 @@ constexpr int kOfferMoves = 5;
 
 }  // namespace
 
-void Playthrough::startGameServices() { purchaseAPI::initPurchaseSystem("default.plist", "default.png"); }
-
 void Playthrough::markTutorialsShown() {
     eng::UserDefault* store = eng::UserDefault::getInstance();
     for (int level = 1; level <= Level::kLevelCount; ++level)
@@ -76,11 +74,14 @@ RunResult Playthrough::run() {
     if (m_spec.skipTutorials) markTutorialsShown();
     // Where the board seeds the generator, it takes this seed.
     GameRandom::setFixedSeed(m_spec.seed);
-    if (!openLevelDirectly(m_spec.level)) {
-        fail("the level could not be opened");
+    // Straight into the game scene, as the intro's play button would open it.
+    if (!selectLevelForPlay(m_spec.level, true)) {
+        fail("the level could not be selected");
         return m_result;
     }
+    preloadLevelArt();
     eng::Director* director = eng::Director::getInstance();
+    director->runWithScene(GameScene::createScene());
     while (m_phase != Phase::Done) {
         director->mainLoop(kFrame);
         m_time += kFrame;
@@ -121,7 +122,7 @@ void Playthrough::observe() {
                     std::to_string(moveBudget()) + ")");
 
     if (m_phase == Phase::Moving || m_phase == Phase::Offer) {
-        const OfferButtons offer = findOffer(m_scene);
+        const OfferButtons offer = findOffer();
         if (offer.panel && offer.panel != m_offerPanel) {
             m_offerPanel = offer.panel;
             m_offerSeen = m_time;
@@ -194,7 +195,7 @@ void Playthrough::makeMove(KernelGame& board) {
 }
 
 void Playthrough::onOffer() {
-    const OfferButtons offer = findOffer(m_scene);
+    const OfferButtons offer = findOffer();
     if (!offer.panel) {
         // Bought (play goes on) or declined (the result screen follows).
         m_phase = Phase::Moving;

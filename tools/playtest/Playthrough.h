@@ -56,8 +56,6 @@ public:
     Playthrough(RunSpec spec, TraceWriter& trace);
     RunResult run();
 
-    // The game's process-wide set-up a launch makes (economy from its file).
-    static void startGameServices();
     // Marks every tutorial tip as already shown in the current store.
     static void markTutorialsShown();
 

@@ -217,7 +217,7 @@ RunResult Runner::playInChild(const RunSpec& spec, const Options& options, size_
             std::filesystem::create_directories(store);
         }
         eng::UserDefault::setDataDirectory(store);
-        Playthrough::startGameServices();
+        AppDelegate::startGameServices();
         TraceWriter trace(options.traceFile, true);
         const RunResult result = Playthrough(spec, trace).run();
         const std::string line = resultLine(result) + "\n";
