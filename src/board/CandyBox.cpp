@@ -6,6 +6,7 @@
 #include "board/BoardTypes.h"
 #include "board/GameRandom.h"
 #include "board/KernelGame.h"
+#include "board/ToolTipEff.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Animation.h"
@@ -135,16 +136,6 @@ void CandyBox::ResetCandy_CakeType(int newType, float delay) {
     TopGame::AddScore(100);
 }
 
-void CandyBox::AddToolTipEff() {
-    if (getChildByTag(kToolTipTag)) return;
-    Sprite* highlight = Sprite::createWithSpriteFrameName("select_item_01.png");
-    if (!highlight) return;
-    highlight->setPosition(getContentSize().width / 2, getContentSize().height / 2);
-    addChild(highlight, 10, kToolTipTag);
-    if (Animation* loop = animationOf("select_item_", 1, 6, 0.1f))
-        highlight->runAction(RepeatForever::create(Animate::create(loop)));
-}
+void CandyBox::AddToolTipEff() { tooltip::add(this); }
 
-void CandyBox::RemoveToolTip() {
-    if (Node* highlight = getChildByTag(kToolTipTag)) highlight->removeFromParent();
-}
+void CandyBox::RemoveToolTip() { tooltip::remove(this); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Sprite.h"
+#include "board/ToolTipEff.h"
 #include "engine/Types.h"
 
 namespace eng {
@@ -14,7 +15,7 @@ class Label;
 
 class CandyBox : public eng::Sprite {
 public:
-    static constexpr int kToolTipTag = 100;
+    static constexpr int kToolTipTag = tooltip::kTag;
 
     static CandyBox* create(int type, int row, int col);
     // A piece drawn from the level's spawn list.

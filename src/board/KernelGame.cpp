@@ -85,8 +85,6 @@ KernelGame::~KernelGame() {
     if (myKernelGame == this) myKernelGame = nullptr;
 }
 
-void KernelGame::update(float /*dt*/) {}
-
 bool KernelGame::init() {
     if (!Layer::init()) return false;
     for (int kind : {4, 5, 6}) UserInfo::setHasShowPropHelp(kind);
@@ -99,7 +97,10 @@ bool KernelGame::init() {
         hud->runAction(eng::MoveBy::create(0.5f, Vec2(0, -82)));
     }
     initMap(0);
+    initUI();
     initMapFrame();
+    // The booster bar refreshes its stock every frame.
+    scheduleUpdate();
     startHintTimer();
     // Whether the first spawn brings a collectible, and where collectibles leave.
     setCollectibleArmed(needToGenerateDragonCandy());

@@ -56,6 +56,24 @@ public:
     void update(float dt) override;
     bool init() override;
 
+    // --- booster bar (tools 1 to 5) ---
+    void initUI();
+    void initTool(int tool, eng::Vec2 home, std::string icon, int price);
+    // Marks what the tool would act on if released at `point` (board space).
+    void showTipWithTool(int tool, eng::Vec2 point);
+    void doTool(int tool, int row, int col);
+    void SetToolsPosBack(int tool);
+    void menuToolsBuyCallBack(int tool);
+    // The booster page of the shop, over the game scene at z-order `z`.
+    static void openBoosterShop(int z);
+    // The tool's frame, icon and stock label on the board (nothing before initUI).
+    eng::Node* toolFrame(int tool) const;
+    eng::Sprite* toolIcon(int tool) const;
+    eng::Node* toolLabel(int tool) const;
+    eng::Node* toolBuyButton(int tool) const;
+    // True while the tool's first-time introduction is playing.
+    bool isIntroducingTool(int tool) const;
+
     // --- building (map loading) ---
     void initMap(int unused);
     void initguandian();
@@ -253,4 +271,12 @@ private:
 
     TipCellLists m_ownTipCells;
     TipCellLists* m_tipCells = &m_ownTipCells;
+
+    // Booster bar state: the add buttons (no tag), tools still being introduced,
+    // and whether each icon shows its stocked picture (-1 before the first frame).
+    eng::Node* m_toolBuyButtons[5] = {};
+    bool m_toolIntroducing[5] = {};
+    int m_toolIconStocked[5] = {-1, -1, -1, -1, -1};
+    void introduceTool(int tool);
+    void refreshTool(int tool);
 };

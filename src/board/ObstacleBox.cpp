@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/BoardTypes.h"
+#include "board/ToolTipEff.h"
 #include "engine/Actions.h"
 #include "engine/Animation.h"
 #include "engine/SpriteFrameCache.h"
@@ -43,3 +44,7 @@ bool ObstacleBox::init() {
     }
     return true;
 }
+
+void ObstacleBox::AddToolTipEff() { tooltip::add(this); }
+
+void ObstacleBox::RemoveToolTip() { tooltip::remove(this); }

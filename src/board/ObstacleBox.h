@@ -31,4 +31,9 @@ public:
 
 protected:
     ObstacleBox() = default;
+
+public:
+    // The booster highlight, as on candies.
+    void AddToolTipEff();
+    void RemoveToolTip();
 };

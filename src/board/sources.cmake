@@ -15,4 +15,8 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/KernelGameBonus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KernelGameRefill.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KernelGameSettle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BoosterTools.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ToolTipEff.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KernelGameTools.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KernelGameToolUse.cpp
 )

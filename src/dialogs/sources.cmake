@@ -1,3 +1,4 @@
 list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/GetLifeScene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShopAndGift.cpp
 )

@@ -15,6 +15,7 @@
 #include "host/MyJniHelper.h"
 #include "level/AudioSystem.h"
 #include "level/GameArt.h"
+#include "level/KeyboardPlay.h"
 #include "level/TopGame.h"
 
 using eng::Vec2;
@@ -97,6 +98,8 @@ bool GameScene::init() {
     auto* keys = eng::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](eng::KeyCode key, eng::Event* e) { onKeyReleased(key, e); };
     eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    // Arrow keys, Enter and 1 to 5 play the board through the same touches.
+    if (KeyboardPlay* keyboard = KeyboardPlay::create(board)) board->addChild(keyboard, KeyboardPlay::kZOrder);
 
     if (TopGame* hud = TopGame::getTopGame()) hud->start();
 
@@ -211,12 +214,6 @@ void GameScene::ShowTipCenter() {
 void GameScene::NewShowTip() {}
 void GameScene::RemoveTip() {}
 void GameScene::ShowToolsTip(int tool) { eng::log("tutorial: tip for booster %d not built yet", tool); }
-
-// ------------------------------------------------------------------ boosters
-
-// Placeholders until the booster bar is built: no touch lands on a booster.
-bool GameScene::touchBeganOnTools(Vec2 /*boardPoint*/) { return false; }
-void GameScene::toolTouchEnded(Vec2 /*boardPoint*/) { m_tool_index = 0; }
 
 void GameScene::resetSceneState() {
     GameScene_delegate = nullptr;

@@ -3,6 +3,8 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TopGame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TopGameBuyStep.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameScene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameSceneTools.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KeyboardPlay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AudioSystem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameArt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OverScene.cpp

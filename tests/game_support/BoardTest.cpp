@@ -88,6 +88,15 @@ void registerPlaceholderFrames() {
     addNumbered("guojiang_%d.png", 1, 5);
     addNumbered("ht_%02d.png", 1, 6);
     addNumbered("Moteor_Eff%d.png", 1, 4);
+    // The booster bar and what its tools show.
+    for (const char* name : {"Gameprop_kuang.png", "Gameprop_buyBtn.png", "mengbankang.png", "shove.png",
+                             "shove_black.png", "bomb.png", "bomb_black.png", "Cleaner1.png", "Cleaner2.png",
+                             "Shears1.png", "Shears2.png", "Shears3.png", "Shears4.png", "Cream1.png", "Cream2.png"})
+        add(name);
+    addNumbered("Prop_ShowEff%d.png", 1, 7);
+    addNumbered("game_eff_prop_w_%d.png", 1, 7);
+    addNumbered("boss_%02d.png", 1, 6);
+    for (int i : {1, 2, 4, 6, 7, 8}) add("Cream_eff_" + std::to_string(i) + ".png");
 }
 
 }  // namespace
