@@ -3,6 +3,8 @@
 // driving the same swaps and boosters as touches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "SceneTest.h"
 #include "board/BoosterTools.h"
 #include "board/CandyBox.h"
@@ -60,6 +62,16 @@ protected:
         if (props->getPropsCount(name) < n) props->addProps(name, n - props->getPropsCount(name));
     }
 
+    // The level on a board topped by a row with one legal swap, so the board
+    // does not start by reshuffling; the rows below keep their numbers.
+    GameScene* open(std::vector<std::string> rows, std::vector<_Target> targets = {}, int level = 900) {
+        const size_t width = std::count(rows[0].begin(), rows[0].end(), ' ') + 1;
+        std::string top = "21 21 31 21";
+        for (size_t col = 4; col < width; ++col) top += col % 2 ? " 51" : " 41";
+        rows.insert(rows.begin(), top);
+        return openScene(rows, 20, std::move(targets), level);
+    }
+
     static KernelGame* board() { return KernelGame::myKernelGame; }
     static ObstacleBox* obstacle(int row, int col) { return KernelGame::ObstacleBox_Arr[row][col]; }
     static CandyBox* candy(int row, int col) { return KernelGame::CandyBox_Arr[row][col]; }
@@ -88,7 +100,7 @@ const std::vector<std::string> kPlain = {
 };
 
 TEST_F(Boosters, WithoutStockAPressOpensTheShopInsteadOfSelecting) {
-    ASSERT_NE(openScene(kPlain), nullptr);
+    ASSERT_NE(open(kPlain), nullptr);
     setStock(booster::kShovel, 0);
     press(booster::kShovel);
     EXPECT_EQ(GameScene::m_tool_index, 0);
@@ -115,7 +127,7 @@ TEST_F(Boosters, WithoutStockAPressOpensTheShopInsteadOfSelecting) {
 }
 
 TEST_F(Boosters, ReleasingOnTheToolItselfUsesNothing) {
-    ASSERT_NE(openScene(kPlain), nullptr);
+    ASSERT_NE(open(kPlain), nullptr);
     const auto before = candyGrid();
     press(booster::kBomb);
     ASSERT_EQ(GameScene::m_tool_index, booster::kBomb);
@@ -132,8 +144,8 @@ TEST_F(Boosters, ReleasingOnTheToolItselfUsesNothing) {
 }
 
 TEST_F(Boosters, HammerAndCreamNeedTheirTargets) {
-    const std::vector<std::string> rows = {"69 41 1", "11 21 31"};
-    ASSERT_NE(openScene(rows), nullptr);
+    const std::vector<std::string> rows = {"69 41 1 51", "11 21 31 41"};
+    ASSERT_NE(open(rows), nullptr);
     for (int tool : {booster::kHammer, booster::kCream}) {
         press(tool);
         EXPECT_EQ(GameScene::m_tool_index, 0) << tool;
@@ -145,13 +157,13 @@ TEST_F(Boosters, HammerAndCreamNeedTheirTargets) {
     EXPECT_EQ(candy(1, 2)->m_type, 1);
 
     // Asked for by the level, the hammer is taken.
-    ASSERT_NE(openScene(rows, 20, {{66, 3}}), nullptr);
+    ASSERT_NE(open(rows, {{66, 3}}), nullptr);
     press(booster::kHammer);
     EXPECT_EQ(GameScene::m_tool_index, booster::kHammer);
 }
 
 TEST_F(Boosters, TheShovelBreaksIceAndLeavesTheCandy) {
-    ASSERT_NE(openScene({"72 14 61", "21+63 41 51"}), nullptr);
+    ASSERT_NE(open({"72 14 61 51", "21+63 41 51 31"}), nullptr);
     // Monsters, machines and bees cannot be dug out.
     for (int col = 0; col < 3; ++col) {
         use(booster::kShovel, 1, col);
@@ -179,7 +191,7 @@ TEST_F(Boosters, TheShovelBreaksIceAndLeavesTheCandy) {
 }
 
 TEST_F(Boosters, TheShovelTakesOneCandyHalfASecondLater) {
-    ASSERT_NE(openScene(kPlain, 20, {{11, 5}}), nullptr);
+    ASSERT_NE(open(kPlain, {{11, 5}}), nullptr);
     use(booster::kShovel, 2, 2);
     step(0.45f);
     EXPECT_NE(candy(2, 2), nullptr);
@@ -190,7 +202,7 @@ TEST_F(Boosters, TheShovelTakesOneCandyHalfASecondLater) {
 }
 
 TEST_F(Boosters, TheBombHitsItsBlockButNeverMachinesOrBees) {
-    ASSERT_NE(openScene(
+    ASSERT_NE(open(
                   {
                       "31 41 51 31 41",
                       "41 61 62 21+63 51",
@@ -198,7 +210,7 @@ TEST_F(Boosters, TheBombHitsItsBlockButNeverMachinesOrBees) {
                       "31 14 62 11 41",
                       "41 51 31 41 51",
                   },
-                  20, {{11, 10}}),
+                  {{11, 10}}),
               nullptr);
     use(booster::kBomb, 2, 2);
     EXPECT_EQ(TopGame::m_scores[0], 2) << "both red candies of the block";
@@ -220,8 +232,22 @@ TEST_F(Boosters, TheBombHitsItsBlockButNeverMachinesOrBees) {
     EXPECT_FALSE(board()->m_bombTurn);
 }
 
+TEST_F(Boosters, ABoosterLeavesMonstersAndBombCountdownsAlone) {
+    ASSERT_NE(open({"41 72 51 41", "13 41 51 31"}, {{51, 50}}), nullptr);
+    ObstacleBox* monster = obstacle(1, 1);
+    CandyBox* bombCandy = candy(0, 0);
+    use(booster::kShovel, 0, 3);
+    step(3.f);
+    EXPECT_FALSE(KernelGame::ControlTouch) << "settled";
+    EXPECT_EQ(obstacle(1, 1), monster) << "the monster did not eat";
+    EXPECT_EQ(monster->m_kind, 72);
+    EXPECT_EQ(candy(0, 0), bombCandy);
+    EXPECT_EQ(bombCandy->m_bombCount, 9);
+    EXPECT_EQ(TopGame::m_moves, 20);
+}
+
 TEST_F(Boosters, ABombOnJamSpreadsItOverItsBlock) {
-    ASSERT_NE(openScene({"11 21 62", "31 41+-1 51", "21 11+-1 31"}, 20, {{-1, 20}}), nullptr);
+    ASSERT_NE(open({"11 21 62 41", "31 41+-1 51 31", "21 11+-1 31 41"}, {{-1, 20}}), nullptr);
     use(booster::kBomb, 1, 1);
     EXPECT_EQ(TopGame::m_scores[0], 6) << "every jam-free candy cell of the block";
     for (const Cell& c : CellList{{2, 0}, {2, 1}, {1, 0}, {1, 2}, {0, 0}, {0, 2}})
@@ -230,7 +256,7 @@ TEST_F(Boosters, ABombOnJamSpreadsItOverItsBlock) {
 }
 
 TEST_F(Boosters, TheCleanerSweepsItsRowAndFiresTheLinesOnIt) {
-    ASSERT_NE(openScene({"41 51 41 51 41", "11 62 14 61 21+63"}, 20, {{41, 5}}), nullptr);
+    ASSERT_NE(open({"41 51 41 51 41", "11 62 14 61 21+63"}, {{41, 5}}), nullptr);
     board()->placeMarker(12, 0, 0, 2);  // clears its column when set off
     use(booster::kCleaner, 0, 0);
     step(0.1f);
@@ -259,7 +285,7 @@ TEST_F(Boosters, TheCleanerWaitsForAColourMarkerInItsRow) {
         {true, 0.75f + 1.55f},
     };
     for (const Case& c : cases) {
-        ASSERT_NE(openScene({"41 51 41 51 41", "11 21 31 21 11"}), nullptr);
+        ASSERT_NE(open({"41 51 41 51 41", "11 21 31 21 11"}), nullptr);
         if (c.colourMarker) board()->placeMarker(4, 0, 2, 2);
         use(booster::kCleaner, 0, 0);
         step(c.gone - 0.05f);
@@ -271,7 +297,7 @@ TEST_F(Boosters, TheCleanerWaitsForAColourMarkerInItsRow) {
 }
 
 TEST_F(Boosters, TheHammerTakesOneLayerOffEverySugarPackedCandy) {
-    ASSERT_NE(openScene({"69 41 68 51", "11 67 21 31"}, 20, {{66, 5}}), nullptr);
+    ASSERT_NE(open({"69 41 68 51", "11 67 21 31"}, {{66, 5}}), nullptr);
     use(booster::kHammer, 1, 0);
     EXPECT_EQ(obstacleKind(1, 0), 68);
     EXPECT_EQ(obstacleKind(1, 2), 67);
@@ -283,7 +309,7 @@ TEST_F(Boosters, TheHammerTakesOneLayerOffEverySugarPackedCandy) {
 }
 
 TEST_F(Boosters, CreamRaisesEveryCakeAndFreesCoveredOnes) {
-    ASSERT_NE(openScene({"1 41 2 51", "11 1+63 21 31"}, 20, {{3, 2}}), nullptr);
+    ASSERT_NE(open({"1 41 2 51", "11 1+63 21 31"}, {{3, 2}}), nullptr);
     use(booster::kCream, 1, 0);
     EXPECT_EQ(candy(1, 0)->m_type, 2);
     EXPECT_EQ(candy(1, 2), nullptr) << "a finished cake leaves its cell at once";
@@ -310,7 +336,7 @@ TEST_F(Boosters, AToolNotYetIntroducedKeepsItsLabelHidden) {
     for (const Case& c : cases) {
         reach(c.reached);
         setIntroduced(booster::kShovel, c.introduced);
-        ASSERT_NE(openScene(kPlain, 20, {}, c.level), nullptr);
+        ASSERT_NE(open(kPlain, {}, c.level), nullptr);
         frames(2);
         auto* label = static_cast<eng::Label*>(board()->toolLabel(booster::kShovel));
         EXPECT_EQ(board()->toolIcon(booster::kShovel)->isVisible(), c.nodesShown) << c.reached;
@@ -324,7 +350,7 @@ TEST_F(Boosters, AToolNotYetIntroducedKeepsItsLabelHidden) {
 TEST_F(Boosters, TheNewestLevelIntroducesItsTool) {
     reach(8);
     setIntroduced(booster::kShovel, false);
-    ASSERT_NE(openScene(kPlain, 20, {}, 8), nullptr);  // 2.5 s into the level
+    ASSERT_NE(open(kPlain, {}, 8), nullptr);  // 2.5 s into the level
     EXPECT_FALSE(booster::notYetIntroduced(booster::kShovel));
     auto* label = static_cast<eng::Label*>(board()->toolLabel(booster::kShovel));
     EXPECT_TRUE(label->isVisible());
@@ -335,7 +361,7 @@ TEST_F(Boosters, TheNewestLevelIntroducesItsTool) {
 }
 
 TEST_F(Boosters, TheStockIconShowsWhetherAnyIsLeft) {
-    ASSERT_NE(openScene(kPlain), nullptr);
+    ASSERT_NE(open(kPlain), nullptr);
     setStock(booster::kBomb, 0);
     frames(1);
     EXPECT_FALSE(board()->toolLabel(booster::kBomb)->isVisible());
@@ -386,7 +412,7 @@ TEST_F(KeyboardPlayTest, EnterAndAnArrowSwapAsASlideDoes) {
 }
 
 TEST_F(KeyboardPlayTest, ANumberPicksABoosterAndEnterUsesIt) {
-    ASSERT_NE(openScene(kPlain, 20, {{11, 5}}), nullptr);
+    ASSERT_NE(open(kPlain, {{11, 5}}), nullptr);
     cursorTo(0, 0);
     pressKey(KeyCode::KEY_2);
     EXPECT_EQ(GameScene::m_tool_index, booster::kBomb);
