@@ -114,6 +114,8 @@ void BuyStepPanel::menuBuyCallback(eng::Ref*) {
     }
     eng::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("showLeftMove");
     KernelGame::ControlTouch = false;
+    // A board without a legal move gets the notice, then the reshuffle.
+    if (KernelGame* board = KernelGame::myKernelGame; board && board->validationBoxs()) board->showNoMoveNotice();
 }
 
 void BuyStepPanel::menuCloseTipCallback(eng::Ref*) {

@@ -106,4 +106,34 @@ TEST_F(BuyStep, DecliningAfterAPurchaseEndsTheLevelAsLostAndStoresNothing) {
     EXPECT_EQ(storedInt("SD_CURR_LEVEL_1.0", -1), -1);
 }
 
+TEST_F(BuyStep, BuyingOnABoardWithoutALegalMoveShowsTheNoticeBeforeTheReshuffle) {
+    struct Case {
+        std::vector<std::string> rows;
+        bool notice;
+    };
+    const Case cases[] = {
+        {{"11 21", "31 41"}, true},
+        {{"11 11 21", "31 41 11", "21 31 41"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notice);
+        startEconomy(5, 50);
+        ASSERT_TRUE(selectLevelForPlay(8));
+        KernelGame* board = buildBoard(c.rows, {}, 8);
+        ASSERT_NE(board, nullptr);
+        m_hud = TopGame::getTopGame();
+        ASSERT_NE(m_hud, nullptr);
+        step(3.f);  // the goal banner
+        TopGame::m_moves = 0;
+        BuyStepPanel* offer = openOffer();
+        ASSERT_NE(offer, nullptr);
+        tap(offer->buyButton());
+        ASSERT_EQ(TopGame::m_moves, 5);
+        frames(2);
+        EXPECT_EQ(board->getChildByTag(KernelGame::kNoMoveNoticeTag) != nullptr, c.notice);
+        // The notice keeps the board locked until the reshuffle is done.
+        EXPECT_EQ(KernelGame::ControlTouch, c.notice);
+    }
+}
+
 }  // namespace
