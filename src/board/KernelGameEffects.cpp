@@ -262,10 +262,14 @@ void KernelGame::sweepLine(int row, int col, bool alongColumn, const CellList& n
         const int r = alongColumn ? i : row, c = alongColumn ? col : i;
         if (r == row && c == col) continue;
         if (CandyBox* candy = CandyBox_Arr[r][c]; candy && candy->m_type > 10) {
-            // A chained marker never spreads jam.
+            // A chained marker never spreads jam. Its lines may come back
+            // round and clear this very candy: then it is gone already.
+            eng::RefPtr<CandyBox> keep(candy);
             doEffCenter(r, c, 0, false);
-            if (CanMove(r, c)) CandyBox_Arr[r][c] = nullptr;
-            doClearCandy(candy, true, !contains(newJam, r, c));
+            if (CandyBox_Arr[r][c] == candy) {
+                if (CanMove(r, c)) CandyBox_Arr[r][c] = nullptr;
+                doClearCandy(candy, true, !contains(newJam, r, c));
+            }
         }
         if (ObstacleBox_Arr[r][c]) ObstacleAction(r, c, true);
     }
