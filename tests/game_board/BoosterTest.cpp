@@ -126,6 +126,16 @@ TEST_F(Boosters, WithoutStockAPressOpensTheShopInsteadOfSelecting) {
     EXPECT_FALSE(logContains("shop:"));
 }
 
+TEST_F(Boosters, TheAddButtonOpensTheShop) {
+    ASSERT_NE(open(kPlain), nullptr);
+    const Vec2 at = board()->convertToWorldSpace(board()->toolBuyButton(booster::kBomb)->getPosition());
+    touchDown(at);
+    touchUp(at);
+    EXPECT_TRUE(logContains("-tool: 2--"));
+    EXPECT_TRUE(logContains("shop: dialog on page 3"));
+    EXPECT_EQ(GameScene::m_tool_index, 0) << "the add button selects nothing";
+}
+
 TEST_F(Boosters, ReleasingOnTheToolItselfUsesNothing) {
     ASSERT_NE(open(kPlain), nullptr);
     const auto before = candyGrid();
