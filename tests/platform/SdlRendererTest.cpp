@@ -194,3 +194,17 @@ TEST_F(SdlRendererTest, UploadsAreFreedWithTheirTextureOrTheRenderer) {
     EXPECT_EQ(renderer->getUploadedTextureCount(), 1u);
     expectNear(at(2, 2), {0, 0, 255, 255}, 0);
 }
+
+// A dimmer: a tiny translucent picture stretched past every edge of the frame.
+TEST_F(SdlRendererTest, AStretchedTranslucentPictureDimsTheWholeFrame) {
+    auto dot = solidTexture(std::vector<Color4B>(64, Color4B(0, 0, 0, 153)), 8, 8, "dimmer");
+    for (float grow : {1.f, 200.f}) {
+        renderer->beginFrame(Rect(0, 0, 100, 100));
+        renderer->drawQuad(nullptr, rectQuad(0, 0, 100, 100), Color4B(255, 255, 255, 255), BlendMode::Alpha);
+        renderer->drawQuad(dot.get(), rectQuad(-10 * grow, -10 * grow, 100 + 20 * grow, 100 + 20 * grow),
+                           Color4B(255, 255, 255, 255), BlendMode::Alpha);
+        renderer->endFrame();
+        expectNearAt(__LINE__, at(50, 50), Color4B(102, 102, 102, 255), 3);
+        expectNearAt(__LINE__, at(2, 97), Color4B(102, 102, 102, 255), 3);
+    }
+}
