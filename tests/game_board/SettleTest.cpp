@@ -291,4 +291,70 @@ TEST_F(Settle, RunsLeftByAReshuffleAreClearedAtOnce) {
     EXPECT_EQ(symbolsOn(board), 0);
 }
 
+// Turn after turn on a board with stones, ice and a gap: every settled board
+// is full, without runs, and each piece sits on its own cell.
+TEST_F(Settle, TurnAfterTurnTheBoardSettlesFullAndTidy) {
+    KernelGame* board = build({
+        ". . . . . . .",
+        ". . # . . . .",
+        ". . . . 62 . .",
+        ". 63 . . . . .",
+        ". . . . . 62 .",
+        ". . . . . . .",
+    });
+    ASSERT_NE(board, nullptr);
+    TopGame::m_moves = 30;
+    auto settled = [&] {
+        for (int f = 0; f < 20 * 60 && KernelGame::ControlTouch; ++f) frames(1);
+        return !KernelGame::ControlTouch;
+    };
+    auto swapMakesRun = [&](int r1, int c1, int r2, int c2) {
+        std::swap(KernelGame::CandyBox_Arr[r1][c1], KernelGame::CandyBox_Arr[r2][c2]);
+        const bool run = board->ValidationItem(r1, c1, false) || board->ValidationItem(r2, c2, false);
+        std::swap(KernelGame::CandyBox_Arr[r1][c1], KernelGame::CandyBox_Arr[r2][c2]);
+        return run;
+    };
+    int turns = 0;
+    for (; turns < 25 && TopGame::m_moves > 0; ++turns) {
+        ASSERT_TRUE(settled()) << "turn " << turns;
+        step(0.5f);  // let the last squash end
+        for (int row = 0; row < KernelGame::Row_InMap; ++row) {
+            for (int col = 0; col < KernelGame::Col_InMap; ++col) {
+                CandyBox* piece = at(row, col);
+                if (board->isFull(row, col) || (KernelGame::ObstacleBox_Arr[row][col] && !piece)) {
+                    EXPECT_EQ(piece, nullptr);
+                    continue;
+                }
+                ASSERT_NE(piece, nullptr) << "turn " << turns << " cell " << row << "," << col;
+                EXPECT_EQ(piece->m_row, row);
+                EXPECT_EQ(piece->m_col, col);
+                EXPECT_EQ(piece->getParent(), board);
+                EXPECT_EQ(piece->getPosition(), board->getPoint(row, col)) << "turn " << turns;
+            }
+        }
+        ASSERT_FALSE(board->ValidationAll(false)) << "turn " << turns;
+        // The first swap the player could make, found the slow way.
+        bool swapped = false;
+        for (int row = 0; row < KernelGame::Row_InMap && !swapped; ++row) {
+            for (int col = 0; col < KernelGame::Col_InMap && !swapped; ++col) {
+                for (const Cell& d : {Cell{0, 1}, Cell{1, 0}}) {
+                    const int r2 = row + d.first, c2 = col + d.second;
+                    if (!at(row, col) || !board->getCandyItem(r2, c2) || !board->CanMove(row, col) ||
+                        !board->CanMove(r2, c2) || !swapMakesRun(row, col, r2, c2))
+                        continue;
+                    EXPECT_FALSE(board->validationBoxs()) << "the search missed a legal swap";
+                    ASSERT_EQ(board->SwapBox(at(row, col), at(r2, c2)), 1);
+                    swapped = true;
+                    break;
+                }
+            }
+        }
+        if (!swapped) {
+            EXPECT_TRUE(board->validationBoxs());
+            step(2.5f);  // the notice and a reshuffle
+        }
+    }
+    EXPECT_GE(turns, 10);
+}
+
 }  // namespace
