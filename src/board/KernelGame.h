@@ -153,10 +153,11 @@ public:
 
     // The clear step: clears the shape around its centre.
     void doPepperActionWithEff(int row, int col, const CellList& cells, int shape);
-    // Removes a piece from its cell and the board (with collection and burst
-    // once the clearing rules are in).
+    // Clears one piece: its neighbours' obstacles are hit; a covered piece
+    // only loses its cover; otherwise it is reported (collect), bursts and
+    // leaves the board. Callers empty its cell when it can move.
     void doClearCandy(CandyBox* piece, bool collect, bool burst);
-    // The obstacles next to a cleared cell react (obstacle rules).
+    // Indirect hits on the obstacles next to a cleared cell.
     void doClearAroundObs(int row, int col);
     // A cake stage finished growing: neighbours react, a finished cake leaves,
     // runs it made are handled.
@@ -247,9 +248,13 @@ public:
     eng::Node* m_frameNode = nullptr;
     // A bomb has ended the level; later bombs of the move stay quiet.
     bool m_bombLost = false;
+    // Refills the clear step or a monster has scheduled and not yet started.
+    int m_refillsPending = 0;
 
 private:
     float fireMarker(int row, int col, int skipKind, bool withJam, const CellList* exclude);
+    // FillCandy after `wait` seconds, counted in m_refillsPending until it starts.
+    void scheduleRefill(float wait);
     // Clears a line through the cell (the cell itself spared) for a firing marker.
     void sweepLine(int row, int col, bool alongColumn, const CellList& newJam);
     CellList spreadJam(int row, int col, int dRow, int dCol, bool logLeft);

@@ -149,7 +149,15 @@ void KernelGame::doPepperActionWithEff(int row, int col, const CellList& cells, 
     }
     const float wait = m_effDelay + 0.4f;
     m_effDelay = 0.f;
-    runAfter(this, wait, [this] { FillCandy(); });
+    scheduleRefill(wait);
+}
+
+void KernelGame::scheduleRefill(float wait) {
+    ++m_refillsPending;
+    runAfter(this, wait, [this] {
+        --m_refillsPending;
+        FillCandy();
+    });
 }
 
 EffBox* KernelGame::placeMarker(int kind, int row, int col, int z) {

@@ -74,10 +74,20 @@ void KernelGame::doObstacleCenter() {
 // ---------------------------------------------------------------- candy machines
 
 void KernelGame::doCandyMachineAction() {
+    // Every charged machine sends its candies at once; they all land together
+    // and the board is looked at once when they have.
+    struct Landing {
+        Cell cell;
+        int type;
+        Sprite* flyer;
+    };
+    std::vector<Landing> landings;
+    bool fired = false;
     for (int r = 0; r < Row_InMap; ++r) {
         for (int c = 0; c < Col_InMap; ++c) {
             ObstacleBox* machine = ObstacleBox_Arr[r][c];
             if (!machine || !machine->m_charged) continue;
+            fired = true;
             ControlTouch = true;
             machine->m_charged = false;
             machine->removeChildByTag(ObstacleBox::kMachineStarTag);
@@ -86,20 +96,20 @@ void KernelGame::doCandyMachineAction() {
             const int colour = machine->m_kind / 10;
             machine->m_kind = colour * 10 + 4;
             const int emptyKind = machine->m_kind;
-            machine->runAction(Sequence::create(playFrames(machineFrames(machine->m_kind), 0.1f),
+            machine->runAction(Sequence::create(playFrames(machineFrames(emptyKind), 0.1f),
                                                 CallFunc::create([machine, emptyKind] {
                                                     machine->setSpriteFrame(candyFrame(emptyKind));
                                                 })));
 
             // Three different colour candies, never bombs; fewer when the board
             // has fewer.
-            CellList eligible;
+            size_t eligible = 0;
             for (int i = 0; i < Row_InMap; ++i)
                 for (int j = 0; j < Col_InMap; ++j)
                     if (const CandyBox* candy = CandyBox_Arr[i][j];
                         candy && candy->m_type >= 11 && !code::isBombCandy(candy->m_type))
-                        eligible.emplace_back(i, j);
-            const size_t wanted = std::min<size_t>(3, eligible.size());
+                        ++eligible;
+            const size_t wanted = std::min<size_t>(3, eligible);
             CellList picks;
             while (picks.size() < wanted) {
                 const Cell pick{GameRandom::below(Row_InMap), GameRandom::below(Col_InMap)};
@@ -110,10 +120,9 @@ void KernelGame::doCandyMachineAction() {
             }
 
             const int newType = colour * 10 + 1;
-            std::vector<Sprite*> flyers;
             for (size_t k = 0; k < picks.size(); ++k) {
                 Sprite* flyer = Sprite::createWithSpriteFrameName(candyFrame(newType));
-                flyers.push_back(flyer);
+                landings.push_back({picks[k], newType, flyer});
                 if (!flyer) continue;
                 flyer->setPosition(machine->getPosition());
                 flyer->setTag(newType + 100 * int(k + 1));
@@ -123,23 +132,24 @@ void KernelGame::doCandyMachineAction() {
                 flyer->runAction(Spawn::create(ScaleTo::create(0.8f, 1.f),
                                                JumpTo::create(0.8f, getPoint(picks[k].first, picks[k].second), height, 1)));
             }
-            runAfter(this, 0.8f, [this, picks, flyers, newType] {
-                for (size_t k = 0; k < picks.size(); ++k) {
-                    if (CandyBox* candy = CandyBox_Arr[picks[k].first][picks[k].second]) {
-                        candy->m_type = newType;
-                        candy->setSpriteFrame(candyFrame(newType));
-                    }
-                    if (flyers[k]) flyers[k]->removeFromParent();
-                }
-                if (ValidationAll(false))
-                    ValidationAll(true);
-                else if (validationBoxs())
-                    showNoMoveNotice();
-                else
-                    ControlTouch = false;
-            });
         }
     }
+    if (!fired) return;
+    runAfter(this, 0.8f, [this, landings] {
+        for (const Landing& l : landings) {
+            if (CandyBox* candy = CandyBox_Arr[l.cell.first][l.cell.second]) {
+                candy->m_type = l.type;
+                candy->setSpriteFrame(candyFrame(l.type));
+            }
+            if (l.flyer) l.flyer->removeFromParent();
+        }
+        if (ValidationAll(false))
+            ValidationAll(true);
+        else if (validationBoxs())
+            showNoMoveNotice();
+        else if (m_refillsPending == 0)  // a monster's meal still to be refilled keeps the lock
+            ControlTouch = false;
+    });
 }
 
 // ---------------------------------------------------------------- syrup
@@ -234,7 +244,7 @@ void KernelGame::doMonsterEatAction() {
     }
     if (ate) {
         m_effDelay = 0.f;
-        runAfter(this, 1.1f, [this] { FillCandy(); });
+        scheduleRefill(1.1f);
     }
 }
 

@@ -305,4 +305,24 @@ TEST_F(Clearing, AChainOfRunsSchedulesOneRefill) {
     EXPECT_EQ(board->m_combo, 2) << "each resolution plays the next fall sound";
 }
 
+TEST_F(Clearing, AChainThatTakesTheCandyBeingClearedClearsItOnce) {
+    // The row from (2,0) meets a column marker at (2,2) whose column meets
+    // another column marker at (4,2): that one clears (2,2) before the row
+    // gets to it.
+    KernelGame* board = buildBoard(kChecker);
+    ASSERT_NE(board, nullptr);
+    board->placeMarker(22, 2, 0, 2);
+    board->placeMarker(12, 2, 2, 2);
+    board->placeMarker(12, 4, 2, 2);
+    board->doEffCenter(2, 0, -1, false);
+    EXPECT_EQ(candyGrid(), (std::vector<std::string>{
+                               "41 51 . 51 41",
+                               "51 41 . 41 51",
+                               "41 . . . .",
+                               "51 41 . 41 51",
+                               "41 51 . 51 41",
+                           }));
+    EXPECT_EQ(TopGame::Game_Score, 3 * 100 + 8 * 20);
+}
+
 }  // namespace

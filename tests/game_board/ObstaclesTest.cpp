@@ -271,4 +271,21 @@ TEST_F(Obstacles, SyrupUncoatsAndRaisesTargetNumbers) {
     EXPECT_EQ(KernelGame::CandyBox_Arr[1][1]->m_labelNumber, 3) << "only a number of 1 is raised";
 }
 
+TEST_F(Obstacles, AMachineLeavesTheBoardLockedWhileAMonstersMealAwaitsItsRefill) {
+    // Every candy the red machine may take is red already, and the bottom row
+    // keeps a legal move whatever the monster eats: only the pending refill
+    // can keep the board locked once the machine is done.
+    KernelGame* board = buildBoard({"X 16 X 72 11", "11 11 53 11 X", "11 11 53 11 X"});
+    ASSERT_NE(board, nullptr);
+    board->ObstacleAction(2, 1, false);
+    ASSERT_TRUE(obstacle(2, 1)->m_charged);
+    // The end of a move: machines first, then monsters.
+    board->doCandyMachineAction();
+    board->m_monsterTurn = true;
+    board->doMonsterEatAction();
+    ASSERT_EQ(obstacle(2, 3), nullptr) << "the monster has eaten";
+    step(0.85f);
+    EXPECT_TRUE(KernelGame::ControlTouch) << "the meal's refill is still to come";
+}
+
 }  // namespace
