@@ -94,3 +94,26 @@ TEST_F(PlaytestProgram, ScriptedSwipesThatCannotHappenAreRecordedThenTheRunStops
 }
 
 }  // namespace
+
+namespace {
+
+// The short soak: every shipped level once with the greedy bot, then the
+// record replayed. Any broken invariant, crash or diverging replay fails it.
+TEST_F(PlaytestProgram, EveryLevelPlaysThroughAndReplaysTheSame) {
+    const Outcome soak = run("--all --bot greedy --skip-tutorials --record " + path("soak.jsonl"));
+    ASSERT_EQ(soak.status, 0) << soak.err;
+    const auto record = lines(path("soak.jsonl"));
+    ASSERT_EQ(record.size(), 150u);
+    size_t moves = 0;
+    for (const auto& line : record) {
+        EXPECT_EQ(playtest::jsonString(line, "outcome"), "end") << line.substr(0, 80);
+        moves += playtest::jsonString(line, "moves").value_or("").empty() ? 0 : 1;
+    }
+    EXPECT_EQ(moves, 150u) << "every level plays at least one move";
+
+    const Outcome replay = run("--replay " + path("soak.jsonl"));
+    EXPECT_EQ(replay.status, 0) << replay.err;
+    EXPECT_NE(replay.out.find("replay identical"), std::string::npos) << replay.out;
+}
+
+}  // namespace
