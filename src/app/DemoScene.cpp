@@ -18,6 +18,11 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
 #include "engine/VisibleRect.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "board/BoardSound.h"
+#include "level/OpenLevel.h"
+#include "map/LevelsScene.h"
 
 using namespace eng;
 
@@ -127,10 +132,16 @@ bool DemoScene::init() {
             Sequence::create(ProgressFromTo::create(2.5f, 0.f, 100.f), DelayTime::create(0.5f))));
     }
 
-    // A pulsing button that clicks.
+    // A pulsing button into the level chain (the map's place until it exists).
     if (Button* play = Button::create("Main_play1.png", "Main_play2.png")) {
         play->setPosition(centre.x, centre.y - 320.f);
-        play->addClickEventListener([](Button*) { AudioEngine::getInstance()->playEffect("btn_click.mp3"); });
+        play->addClickEventListener([](Button* button) {
+            button->setEnabled(false);  // one press opens one scene
+            playBoardSound("btn_click.mp3");
+            preloadLevelArt();
+            if (Scene* next = LevelsScene::createScene())
+                Director::getInstance()->replaceScene(TransitionFade::create(0.5f, next));
+        });
         addChild(play);
         play->runAction(RepeatForever::create(
             Sequence::create(ScaleTo::create(1.f, 0.9f), ScaleTo::create(1.f, 1.f))));

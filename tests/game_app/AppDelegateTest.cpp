@@ -4,7 +4,11 @@
 #include "GameTest.h"
 #include "app/AppDelegate.h"
 #include "economy/purchaseAPI.h"
+#include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
+#include "engine/VisibleRect.h"
+#include "level/TipScene.h"
+#include "level/TopGame.h"
 #include "storage/PropSystemZOP.h"
 #include "storage/UserInfo.h"
 
@@ -31,6 +35,25 @@ TEST_F(AppStart, BackgroundSavesTheBottlesToDisk) {
     reloadStore();
     EXPECT_EQ(eng::UserDefault::getInstance()->getIntegerForKey("bottle_life_num", 0), 2);
     app.applicationWillEnterForeground();
+}
+
+}  // namespace
+
+namespace {
+
+class FirstScreen : public GameTest {};
+
+TEST_F(FirstScreen, PlayOpensTheNewestLevelsIntro) {
+    eng::FileUtils::getInstance().addSearchPath(OSR_RESOURCES_DIR, false);
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    frames(2);
+    const eng::Vec2 play = eng::VisibleRect::center() - eng::Vec2(0, 320);
+    touchDown(play);
+    touchUp(play);
+    step(1.f);
+    EXPECT_NE(TipScene::TipScene_Delegate, nullptr);
+    EXPECT_EQ(TopGame::m_level, 1);
 }
 
 }  // namespace
