@@ -17,6 +17,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Ref.h"
 #include "engine/TMXReader.h"
+#include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
 #include "level/Level.h"
 #include "level/OpenLevel.h"
@@ -136,9 +137,18 @@ int Runner::setUp(const Options& options) {
     }
     for (const std::string& shipped : AppDelegate::shippedResourceFolders()) folders.push_back(shipped);
     AppDelegate::setUpEngine(folders);
-    // What the loading screen would have loaded before any level.
+    // What the loading screen would have loaded before any level: the
+    // sheets, the fonts and every picture, once for all the runs to share.
     preloadLevelArt();
     for (const char* font : {"font_1.fnt", "font_2.fnt"}) eng::BMFont::get(font);
+    for (const std::string& folder : folders) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec)) {
+            const std::string ext = entry.path().extension().string();
+            if (entry.is_regular_file(ec) && (ext == ".png" || ext == ".jpg"))
+                eng::TextureCache::getInstance().addImage(entry.path().string());
+        }
+    }
 
     std::vector<std::string> expected;
     auto runs = runsToPlay(options, expected);
