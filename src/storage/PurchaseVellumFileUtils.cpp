@@ -1,6 +1,5 @@
 #include "storage/PurchaseVellumFileUtils.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -41,13 +40,20 @@ std::string VellumFileUtils::ecryptKey(const char* name) {
     const size_t len = std::strlen(name);
     if (len > kMaxNameBytes) return std::string();
     std::string key = "a";
-    char digits[16];
+    key.reserve(1 + 2 * len);
+    static constexpr char kHex[] = "0123456789abcdef";
     for (size_t i = 0; i < len; ++i) {
         // Printed as a signed byte widened to int, so bytes of 128 and above
         // give eight digits (ffffff..), as stored files already contain.
-        const int signedByte = static_cast<signed char>(name[i]);
-        std::snprintf(digits, sizeof digits, "%x", static_cast<unsigned>(signedByte));
-        key += digits;
+        // (By hand: the booster bar reads its counts every frame.)
+        const unsigned v = static_cast<unsigned>(static_cast<int>(static_cast<signed char>(name[i])));
+        bool leading = true;
+        for (int shift = 28; shift >= 0; shift -= 4) {
+            const unsigned digit = (v >> shift) & 0xf;
+            if (leading && digit == 0 && shift > 0) continue;
+            leading = false;
+            key += kHex[digit];
+        }
     }
     return key;
 }

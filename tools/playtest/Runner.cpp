@@ -267,7 +267,12 @@ int Runner::play(const Options& options) {
     std::vector<std::string> expected;
     auto runs = runsToPlay(options, expected);
     if (!runs) return kExitBadArguments;
+    return playRuns(*runs, expected, options);
+}
 
+int Runner::playRuns(const std::vector<RunSpec>& runs, const std::vector<std::string>& expected,
+                     const Options& options) {
+    m_results.clear();
     std::string pattern = (std::filesystem::temp_directory_path() / "orchard-playtest-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
         std::fprintf(stderr, "orchard-playtest: no temporary folder for the store\n");
@@ -284,8 +289,8 @@ int Runner::play(const Options& options) {
     }
 
     int exitCode = kExitDone;
-    for (size_t i = 0; i < runs->size(); ++i) {
-        RunResult result = playInChild((*runs)[i], options, i);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        RunResult result = playInChild(runs[i], options, i);
         if (!options.recordFile.empty()) std::ofstream(options.recordFile, std::ios::app) << resultLine(result) << "\n";
         m_results.push_back(result);
         if (result.outcome == Outcome::Broken) {
@@ -304,17 +309,6 @@ int Runner::play(const Options& options) {
     std::error_code ec;
     std::filesystem::remove_all(m_tempRoot, ec);
 
-    size_t won = 0, moves = 0;
-    std::set<int> levels;
-    for (const RunResult& r : m_results) {
-        won += r.won ? 1 : 0;
-        moves += r.applied.size();
-        levels.insert(r.spec.level);
-    }
-    std::printf("orchard-playtest: %zu runs on %zu levels, %zu won, %zu moves played%s\n", m_results.size(),
-                levels.size(), won, moves, options.replayFile.empty() ? "" : ", replay identical");
-    if (!options.replayFile.empty() && exitCode != kExitDone) std::printf("orchard-playtest: replay failed\n");
-
     if (exitCode == kExitDone && !options.reportFile.empty()) {
         std::string how = "Played by the " + std::string(botName(options.bot)) + " bot, " +
                           std::to_string(options.runs) + " run(s) per level on seeds " + std::to_string(options.seed) +
@@ -331,10 +325,26 @@ int Runner::play(const Options& options) {
     return exitCode;
 }
 
+std::string Runner::summary() const {
+    size_t won = 0, moves = 0;
+    std::set<int> levels;
+    for (const RunResult& r : m_results) {
+        won += r.won ? 1 : 0;
+        moves += r.applied.size();
+        levels.insert(r.spec.level);
+    }
+    return std::to_string(m_results.size()) + " runs on " + std::to_string(levels.size()) + " levels, " +
+           std::to_string(won) + " won, " + std::to_string(moves) + " moves played";
+}
+
 int runPlaytest(const Options& options) {
     Runner runner;
     if (const int code = runner.setUp(options); code != kExitDone) return code;
-    return runner.play(options);
+    const int code = runner.play(options);
+    const bool replay = !options.replayFile.empty();
+    std::printf("orchard-playtest: %s%s\n", runner.summary().c_str(),
+                !replay ? "" : code == kExitDone ? ", replay identical" : ", replay failed");
+    return code;
 }
 
 }  // namespace playtest

@@ -29,7 +29,12 @@ public:
     int setUp(const Options& options);
     // Plays every run the options ask for. Answers an exit code.
     int play(const Options& options);
+    // Plays these runs (each must end in its `expected` final state when one
+    // is given), with the trace, record and report of the options.
+    int playRuns(const std::vector<RunSpec>& runs, const std::vector<std::string>& expected, const Options& options);
     const std::vector<RunResult>& results() const { return m_results; }
+    // "N runs on L levels, W won, M moves played".
+    std::string summary() const;
 
 private:
     std::optional<std::vector<RunSpec>> runsToPlay(const Options& options, std::vector<std::string>& expected);
