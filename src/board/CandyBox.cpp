@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/BoardEffects.h"
 #include "board/BoardSound.h"
 #include "board/BoardTypes.h"
 #include "board/GameRandom.h"
@@ -9,9 +10,7 @@
 #include "board/ToolTipEff.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
-#include "engine/Animation.h"
 #include "engine/Label.h"
-#include "engine/SpriteFrameCache.h"
 #include "level/TopGame.h"
 
 using namespace eng;
@@ -19,15 +18,6 @@ using namespace eng;
 namespace {
 std::string candyFrame(int type) { return "Candy" + std::to_string(type) + ".png"; }
 
-Animation* animationOf(const char* prefix, int first, int last, float delay) {
-    std::vector<SpriteFrame*> frames;
-    char name[64];
-    for (int i = first; i <= last; ++i) {
-        std::snprintf(name, sizeof name, "%s%02d.png", prefix, i);
-        if (SpriteFrame* f = SpriteFrameCache::getInstance().getSpriteFrameByName(name)) frames.push_back(f);
-    }
-    return Animation::createWithSpriteFrames(frames, delay);
-}
 }  // namespace
 
 CandyBox* CandyBox::create(int type, int row, int col) {
@@ -111,14 +101,8 @@ void CandyBox::SetLabelNumber(int n) {
 void CandyBox::ResetCandy_CakeType(int newType, float delay) {
     if (newType != 2 && newType != 3) return;
     if (delay == 0.f) delay = 0.2f;
-    Animation* burst = animationOf(newType == 2 ? "cake1_eff" : "cake2_eff", 1, 4, 0.1f);
     m_type = newType;
     KernelGame* board = KernelGame::myKernelGame;
-    Sprite* effect = Sprite::createWithSpriteFrameName("null.png");
-    if (board && effect) {
-        effect->setPosition(board->getPoint(m_row, m_col) + (newType == 2 ? Vec2(0, 10) : Vec2(5, 0)));
-        board->addChild(effect, 3);
-    }
     if (!board || KernelGame::CandyBox_Arr[m_row][m_col] != this) return;
     // A finished cake no longer holds its cell.
     if (newType == 3) KernelGame::CandyBox_Arr[m_row][m_col] = nullptr;
@@ -131,8 +115,10 @@ void CandyBox::ResetCandy_CakeType(int newType, float delay) {
                                    if (KernelGame* b = KernelGame::myKernelGame) b->onCakeRaised(this, stage);
                                    playBoardSound("chick.mp3");
                                })));
-    if (effect && burst)
-        effect->runAction(Sequence::create(DelayTime::create(delay), Animate::create(burst), RemoveSelf::create()));
+    // The burst is only made once the cake is known to grow, so no idle
+    // effect sprite is left on the board when it does not.
+    playOnceAt(board, board->getPoint(m_row, m_col) + (stage == 2 ? Vec2(0, 10) : Vec2(5, 0)), 3,
+               numberedFrames(stage == 2 ? "cake1_eff%02d.png" : "cake2_eff%02d.png", 1, 4), 0.1f, delay);
     TopGame::AddScore(100);
 }
 

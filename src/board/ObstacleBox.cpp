@@ -2,11 +2,10 @@
 
 #include <string>
 
+#include "board/BoardEffects.h"
 #include "board/BoardTypes.h"
 #include "board/ToolTipEff.h"
 #include "engine/Actions.h"
-#include "engine/Animation.h"
-#include "engine/SpriteFrameCache.h"
 
 using namespace eng;
 
@@ -34,14 +33,7 @@ bool ObstacleBox::init() {
     if (!setSpriteFrame(frameNameForKind(m_kind))) return false;
     // Hidden syrup waits under the board until a bee reveals it.
     if (m_kind == code::kHiddenSyrup) setVisible(false);
-    if (m_kind == code::kBee) {
-        auto& cache = SpriteFrameCache::getInstance();
-        std::vector<SpriteFrame*> frames;
-        for (const char* name : {"Obstacle61.png", "bee_1_status_2.png", "bee_1_status_3.png"})
-            if (SpriteFrame* f = cache.getSpriteFrameByName(name)) frames.push_back(f);
-        if (!frames.empty())
-            runAction(RepeatForever::create(Animate::create(Animation::createWithSpriteFrames(frames, 0.3f))));
-    }
+    if (m_kind == code::kBee) loopFrames(this, {"Obstacle61.png", "bee_1_status_2.png", "bee_1_status_3.png"}, 0.3f);
     return true;
 }
 
