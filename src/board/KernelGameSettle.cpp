@@ -262,6 +262,8 @@ void KernelGame::afterRestart() {
     }
     if (!ValidationAll(false)) {
         doCandyMachineAction();
+        // Waiting for a swap again, so the hint counts from now.
+        startHintTimer();
         return;
     }
     ValidationAll(true);
