@@ -11,6 +11,7 @@
 #include "Trace.h"
 #include "board/CandyBox.h"
 #include "board/KernelGame.h"
+#include "engine/LayerColor.h"
 #include "level/TopGame.h"
 
 using namespace playtest;
@@ -89,6 +90,20 @@ TEST_F(BoardChecks, LegalMovesAreTheSwapsTheBoardKeeps) {
     });
     ASSERT_NE(board, nullptr);
     EXPECT_TRUE(legalMoves(*board).empty());
+}
+
+TEST_F(BoardChecks, DuringATipOnlyTheRaisedPiecesMaySwap) {
+    KernelGame* board = buildBoard({
+        "51 31 41 51 31",
+        "31 41 11 31 41",
+        "11 11 21 11 11",
+    });
+    ASSERT_NE(board, nullptr);
+    EXPECT_GT(legalMoves(*board).size(), 2u);
+    board->addChild(eng::LayerColor::create(eng::Color4B(0, 0, 0, 150)), 1000, 5555);
+    KernelGame::CandyBox_Arr[0][1]->setLocalZOrder(1103);
+    KernelGame::CandyBox_Arr[0][2]->setLocalZOrder(1103);
+    EXPECT_EQ(legalMoves(*board), (std::vector<Move>{{0, 1, 'd'}, {0, 2, 'a'}}));
 }
 
 TEST_F(BoardChecks, GreedyPrefersLongerRunsThenTargetsThenLowerRows) {

@@ -15,6 +15,10 @@ namespace playtest {
 namespace {
 
 constexpr char kDirections[] = {'w', 's', 'a', 'd'};
+// While a tutorial tip dims the board (its layer has this tag), only the
+// pieces it raised above this z-order may be swapped: the swipe it shows.
+constexpr int kTipLayerTag = 5555;
+constexpr int kTipRaisedZ = 1050;
 
 // Swaps the grid entries of two cells (and back), as the swap's completion does.
 void exchange(int r1, int c1, int r2, int c2) {
@@ -52,14 +56,18 @@ bool pieceWanted(int type) {
 
 std::vector<Move> legalMoves(KernelGame& board) {
     std::vector<Move> moves;
+    const bool guided = board.getChildByTag(kTipLayerTag) != nullptr;
+    auto swappable = [&board, guided](int row, int col) {
+        const CandyBox* piece = KernelGame::CandyBox_Arr[row][col];
+        return piece && board.CanMove(row, col) && (!guided || piece->getLocalZOrder() > kTipRaisedZ);
+    };
     for (int row = 0; row < KernelGame::Row_InMap; ++row) {
         for (int col = 0; col < KernelGame::Col_InMap; ++col) {
-            if (!KernelGame::CandyBox_Arr[row][col] || !board.CanMove(row, col)) continue;
+            if (!swappable(row, col)) continue;
             for (char dir : kDirections) {
                 const Move m{row, col, dir};
                 const int r2 = targetRow(m), c2 = targetCol(m);
-                if (!KernelGame::inGrid(r2, c2) || !KernelGame::CandyBox_Arr[r2][c2] || !board.CanMove(r2, c2))
-                    continue;
+                if (!KernelGame::inGrid(r2, c2) || !swappable(r2, c2)) continue;
                 exchange(row, col, r2, c2);
                 const bool run = board.ValidationItem(row, col, false) || board.ValidationItem(r2, c2, false);
                 exchange(row, col, r2, c2);

@@ -16,7 +16,8 @@ class KernelGame;
 namespace playtest {
 
 // Every swipe the board would keep now: both pieces can move and the swap
-// makes a run through one of the two cells (the board's own check).
+// makes a run through one of the two cells (the board's own check). While a
+// tutorial tip is shown, only the swipe it highlights.
 std::vector<Move> legalMoves(KernelGame& board);
 
 // How much a good player would like the swipe (higher is better): progress
