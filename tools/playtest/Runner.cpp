@@ -313,8 +313,9 @@ int Runner::playRuns(const std::vector<RunSpec>& runs, const std::vector<std::st
         std::string how = "Played by the " + std::string(botName(options.bot)) + " bot, " +
                           std::to_string(options.runs) + " run(s) per level on seeds " + std::to_string(options.seed) +
                           " to " + std::to_string(options.seed + options.runs - 1) + ", tutorials " +
-                          (options.skipTutorials ? "skipped" : "played") + ", up to " +
-                          std::to_string(options.buyMoves) + " out-of-moves offer(s) bought.";
+                          (options.skipTutorials ? "skipped" : "played") + ", " +
+                          (options.buyMoves ? "up to " + std::to_string(options.buyMoves) + " out-of-moves offer(s) bought."
+                                            : "out-of-moves offers declined.");
         std::ofstream out(options.reportFile, std::ios::trunc);
         out << reportMarkdown(summarise(m_results), how);
         if (!out) {
