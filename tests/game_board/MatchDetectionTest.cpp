@@ -1,4 +1,4 @@
-// Runs through a centre: shapes, the cells handed over and their order, and
+// Runs through a centre: shapes, the cells handedShapes over and their order, and
 // the deferral of plain runs to crossings.
 #include <gtest/gtest.h>
 
@@ -7,24 +7,12 @@
 
 namespace {
 
-struct Handed {
-    Cell centre;
-    CellList cells;
-    int shape;
-};
-
 class MatchDetection : public BoardTest {
 protected:
     void SetUp() override {
         BoardTest::SetUp();
         watchShapes();
     }
-    void watchShapes() {
-        KernelGame::shapeObserver = [this](int row, int col, const CellList& cells, int shape) {
-            handed.push_back({{row, col}, cells, shape});
-        };
-    }
-    std::vector<Handed> handed;
 };
 
 struct ShapeCase {
@@ -67,22 +55,22 @@ TEST_F(MatchDetection, ShapesAndTheCellsHandedOver) {
     for (const auto& c : cases) {
         KernelGame::resetBoardState();
         watchShapes();
-        handed.clear();
+        handedShapes.clear();
         KernelGame* board = buildBoard(c.grid);
         ASSERT_NE(board, nullptr) << c.what;
         const auto before = candyGrid();
         EXPECT_EQ(board->ValidationItem(c.centre.first, c.centre.second, false), c.check) << c.what;
-        EXPECT_TRUE(handed.empty()) << c.what;
+        EXPECT_TRUE(handedShapes.empty()) << c.what;
         EXPECT_EQ(candyGrid(), before) << c.what << ": check mode changed the board";
         EXPECT_EQ(board->ValidationItem(c.centre.first, c.centre.second, true), c.shape != 0) << c.what;
         if (c.shape == 0) {
-            EXPECT_TRUE(handed.empty()) << c.what;
+            EXPECT_TRUE(handedShapes.empty()) << c.what;
             continue;
         }
-        ASSERT_EQ(handed.size(), 1u) << c.what;
-        EXPECT_EQ(handed[0].centre, c.centre) << c.what;
-        EXPECT_EQ(handed[0].shape, c.shape) << c.what;
-        EXPECT_EQ(handed[0].cells, c.cells) << c.what;
+        ASSERT_EQ(handedShapes.size(), 1u) << c.what;
+        EXPECT_EQ(handedShapes[0].centre, c.centre) << c.what;
+        EXPECT_EQ(handedShapes[0].shape, c.shape) << c.what;
+        EXPECT_EQ(handedShapes[0].cells, c.cells) << c.what;
     }
 }
 
@@ -101,10 +89,10 @@ TEST_F(MatchDetection, PlainRunsDeferToTheirCrossing) {
     EXPECT_TRUE(board->ValidationItem(2, 2, false));
     EXPECT_TRUE(board->ValidationAll(false));
     EXPECT_FALSE(board->ValidationAll(true));  // do mode always answers false
-    ASSERT_EQ(handed.size(), 1u);
-    EXPECT_EQ(handed[0].centre, (Cell{2, 2}));
-    EXPECT_EQ(handed[0].shape, 3);
-    EXPECT_EQ(handed[0].cells, (CellList{{2, 1}, {2, 0}, {3, 2}, {4, 2}}));
+    ASSERT_EQ(handedShapes.size(), 1u);
+    EXPECT_EQ(handedShapes[0].centre, (Cell{2, 2}));
+    EXPECT_EQ(handedShapes[0].shape, 3);
+    EXPECT_EQ(handedShapes[0].cells, (CellList{{2, 1}, {2, 0}, {3, 2}, {4, 2}}));
 }
 
 TEST_F(MatchDetection, RowAndColumnHelpers) {

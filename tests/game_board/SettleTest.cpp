@@ -21,19 +21,13 @@ protected:
         BoardTest::SetUp();
         watchShapes();
     }
-    // The clear step only reports shapes here; record them.
-    void watchShapes() {
-        KernelGame::shapeObserver = [this](int row, int col, const CellList& cells, int shape) {
-            shapes.push_back({{row, col}, shape});
-        };
-    }
     // A level still to win: one target far from met.
     KernelGame* build(const std::vector<std::string>& grid) {
         KernelGame::resetBoardState();
         setTargets({{11, 99}});
         KernelGame* board = buildBoard(grid);
         watchShapes();
-        shapes.clear();
+        handedShapes.clear();
         eng::AudioEngine::getInstance()->clearRequests();
         return board;
     }
@@ -58,7 +52,6 @@ protected:
         return n;
     }
 
-    std::vector<std::pair<Cell, int>> shapes;
 };
 
 TEST_F(Settle, ACascadeAfterARefillPlaysTheFallSoundOfItsWave) {
@@ -75,10 +68,11 @@ TEST_F(Settle, ACascadeAfterARefillPlaysTheFallSoundOfItsWave) {
     board->FillCandy();
     EXPECT_TRUE(KernelGame::ControlTouch);
     step(0.3f);
-    EXPECT_TRUE(shapes.empty()) << "settles only when the last piece has landed";
+    EXPECT_TRUE(handedShapes.empty()) << "settles only when the last piece has landed";
     step(0.2f);
-    ASSERT_FALSE(shapes.empty());
-    EXPECT_EQ(shapes[0], (std::pair<Cell, int>{{1, 0}, 1}));
+    ASSERT_FALSE(handedShapes.empty());
+    EXPECT_EQ(handedShapes[0].centre, (Cell{1, 0}));
+    EXPECT_EQ(handedShapes[0].shape, 1);
     ASSERT_FALSE(fallSounds().empty());
     EXPECT_EQ(fallSounds()[0], "fall_sound1.mp3");
     EXPECT_GE(board->m_combo, 2);
@@ -99,8 +93,8 @@ TEST_F(Settle, TheFallSoundGrowsWithEachWaveUpToTheLastOne) {
         ASSERT_FALSE(fallSounds().empty()) << wave;
         EXPECT_EQ(fallSounds()[0], sound) << wave;
         EXPECT_GE(board->m_combo, wave + 1) << wave;
-        ASSERT_FALSE(shapes.empty()) << wave;
-        EXPECT_EQ(shapes[0].first, (Cell{0, 0})) << wave;
+        ASSERT_FALSE(handedShapes.empty()) << wave;
+        EXPECT_EQ(handedShapes[0].centre, (Cell{0, 0})) << wave;
     }
 }
 
@@ -139,7 +133,7 @@ TEST_F(Settle, OutOfMovesWithoutAWinLocksTheBoardForTheOffer) {
     EXPECT_FALSE(TopGame::win);
     EXPECT_TRUE(board->m_winPending);
     EXPECT_FALSE(logContains("Game Win"));
-    EXPECT_TRUE(shapes.empty());
+    EXPECT_TRUE(handedShapes.empty());
 }
 
 struct SearchCase {
@@ -187,7 +181,7 @@ TEST_F(Settle, TheHintComesAfterTwelveIdleSecondsAndAgainTwelveLater) {
     KernelGame::ControlTouch = true;
     board->doDownKernelCenter();
     EXPECT_FALSE(KernelGame::ControlTouch);
-    EXPECT_TRUE(shapes.empty());
+    EXPECT_TRUE(handedShapes.empty());
     step(6.5f);
     EXPECT_TRUE(shownDots().empty()) << "12 s after the board was built, but only 6.5 s after the turn";
     step(5.6f);
@@ -284,9 +278,9 @@ TEST_F(Settle, RunsLeftByAReshuffleAreClearedAtOnce) {
     ASSERT_NE(board, nullptr);
     board->restart();
     step(0.55f);
-    EXPECT_TRUE(shapes.empty());
+    EXPECT_TRUE(handedShapes.empty());
     step(0.1f);
-    EXPECT_FALSE(shapes.empty());
+    EXPECT_FALSE(handedShapes.empty());
     EXPECT_TRUE(KernelGame::ControlTouch);
     EXPECT_EQ(symbolsOn(board), 0);
 }

@@ -105,6 +105,12 @@ const std::vector<std::string> BoardTest::kChecker = {
     "41 51 41 51 41", "51 41 51 41 51", "41 51 41 51 41", "51 41 51 41 51", "41 51 41 51 41",
 };
 
+void BoardTest::watchShapes() {
+    KernelGame::shapeObserver = [this](int row, int col, const CellList& cells, int shape) {
+        handedShapes.push_back({{row, col}, cells, shape});
+    };
+}
+
 void BoardTest::SetUp() {
     GameTest::SetUp();
     eng::FileUtils::getInstance().addSearchPath(tempDir(), true);

@@ -9,12 +9,25 @@
 #include <vector>
 
 #include "GameTest.h"
+#include "board/BoardTypes.h"
 #include "level/Level.h"
 
 class KernelGame;
 
+// A shape as the clear step received it.
+struct HandedShape {
+    Cell centre;
+    CellList cells;
+    int shape = 0;
+};
+
 class BoardTest : public GameTest {
 protected:
+    // Records every shape handed to the clear step into handedShapes; call it
+    // again after a board reset, which forgets the observer.
+    void watchShapes();
+    std::vector<HandedShape> handedShapes;
+
     void SetUp() override;
 
     // Writes the map for level `level` (default 900) and builds the board in a
