@@ -350,11 +350,10 @@ void KernelGame::doEff_ColorPower(int row, int col, const CellList& exclude, boo
             } else {
                 if (CanMove(i, j)) CandyBox_Arr[i][j] = nullptr;
                 // Something else may take the candy before its turn comes.
-                target->retain();
-                runAfter(this, kColourDelay, [this, target, i, j, burst, withJam] {
+                // Held by the call itself, so a board torn down first frees it too.
+                runAfter(this, kColourDelay, [this, held = eng::RefPtr<CandyBox>(target), i, j, burst, withJam] {
                     doEffCenter(i, j, code::kShapeFive, withJam);
-                    if (target->getParent()) doClearCandy(target, true, burst);
-                    target->release();
+                    if (held->getParent()) doClearCandy(held.get(), true, burst);
                 });
             }
 

@@ -63,7 +63,6 @@ void ObstacleBox::doActionSugarPacked() {
     if (board) {
         const int z = (TopGame::m_level == 9 || TopGame::m_level == 10) ? 1111 : 9;
         const bool gone = m_kind == code::kSugarPacked;
-        retain();
         Sprite* effect = Sprite::createWithSpriteFrameName("null.png");
         Node* clock = effect ? static_cast<Node*>(effect) : board;
         if (effect) {
@@ -72,12 +71,12 @@ void ObstacleBox::doActionSugarPacked() {
         }
         std::vector<FiniteTimeAction*> steps{DelayTime::create(0.2f)};
         if (!frames.empty()) steps.push_back(playFrames(frames, 0.1f));
-        steps.push_back(CallFunc::create([this, gone] {
+        // The call holds the obstacle, so an effect stopped early still frees it.
+        steps.push_back(CallFunc::create([self = RefPtr<ObstacleBox>(this), gone] {
             if (gone) {
-                hudCollect(code::kSugarPacked, 1, getPosition());
-                removeFromParent();
+                hudCollect(code::kSugarPacked, 1, self->getPosition());
+                self->removeFromParent();
             }
-            release();
         }));
         if (effect) steps.push_back(RemoveSelf::create());
         clock->runAction(Sequence::create(steps));

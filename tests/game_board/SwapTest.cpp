@@ -192,8 +192,8 @@ TEST_F(Swap, FiveMovesLeftShowsTheNoticeAndFourHidesIt) {
     slide(1, 2, Vec2(2, -40));
     step(0.25f);
     EXPECT_EQ(TopGame::m_moves, 5);
-    eng::Sprite* banner = m_scene->leftMovesBanner();
-    ASSERT_NE(banner, nullptr);
+    eng::RefPtr<eng::Sprite> banner(m_scene->leftMovesBanner());  // outlives its removal
+    ASSERT_TRUE(banner);
     step(1.f);
     const float shownX = banner->getPositionX();
     EXPECT_FLOAT_EQ(shownX, eng::Director::getInstance()->getVisibleSize().width + 20);
