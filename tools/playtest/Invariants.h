@@ -22,8 +22,9 @@ size_t boardNodeCount(const KernelGame& board);
 
 // Limits of a run.
 constexpr double kStuckSeconds = 60.0;
-// Nodes the board may gain over its count when it first waited, per cell.
-constexpr size_t kNodeSlackPerCell = 6;
-constexpr size_t kNodeSlack = 200;
+// Nodes the board may gain over its count when it first waited: a jam tile
+// and a marker's share per cell, and a few effects still fading out.
+constexpr size_t kNodeSlackPerCell = 2;
+constexpr size_t kNodeSlack = 100;
 
 }  // namespace playtest
