@@ -93,6 +93,71 @@ TEST_F(PlaytestProgram, ScriptedSwipesThatCannotHappenAreRecordedThenTheRunStops
     EXPECT_NE(bad.err.find("first difference: score"), std::string::npos) << bad.err;
 }
 
+// A swap of two plain candies that lines nothing up comes back: "reverted",
+// no move used, and the next swipe is tried.
+TEST_F(PlaytestProgram, ASwapThatMakesNoRunIsRevertedAndTheNextOneTried) {
+    ASSERT_EQ(run("--level 5 --skip-tutorials --seed 3 --moves \"\" --trace " + path("start.jsonl")).status, 0);
+    const std::string start = lines(path("start.jsonl")).front();
+    // The board as numbers, row 0 first.
+    auto grid = [](const std::string& layer) {
+        std::vector<std::vector<int>> rows;
+        std::vector<int> row;
+        long value = 0;
+        bool inNumber = false;
+        for (char ch : layer.substr(1)) {
+            if (ch >= '0' && ch <= '9') {
+                value = value * 10 + (ch - '0');
+                inNumber = true;
+                continue;
+            }
+            if (inNumber) row.push_back(int(value));
+            value = 0;
+            inNumber = false;
+            if (ch == ']' && !row.empty()) rows.push_back(row), row.clear();
+        }
+        return rows;
+    };
+    auto candy = grid(*playtest::jsonMember(start, "candy"));
+    const auto obstacle = grid(*playtest::jsonMember(start, "obstacle"));
+    const auto syrup = grid(*playtest::jsonMember(start, "syrup"));
+    const int rows = int(candy.size()), cols = int(candy[0].size());
+    auto runThrough = [&](int r, int c) {
+        const int colour = candy[r][c] / 10;
+        auto same = [&](int rr, int cc) {
+            return rr >= 0 && rr < rows && cc >= 0 && cc < cols && candy[rr][cc] >= 11 && candy[rr][cc] / 10 == colour;
+        };
+        int h = 1, v = 1;
+        for (int k = 1; same(r, c + k); ++k) ++h;
+        for (int k = 1; same(r, c - k); ++k) ++h;
+        for (int k = 1; same(r + k, c); ++k) ++v;
+        for (int k = 1; same(r - k, c); ++k) ++v;
+        return h >= 3 || v >= 3;
+    };
+    std::string quiet;
+    for (int r = 0; r < rows && quiet.empty(); ++r) {
+        for (int c = 0; c + 1 < cols && quiet.empty(); ++c) {
+            auto plain = [&](int cc) {
+                return candy[r][cc] >= 11 && candy[r][cc] % 10 == 1 && !obstacle[r][cc] && !syrup[r][cc];
+            };
+            if (!plain(c) || !plain(c + 1) || candy[r][c] / 10 == candy[r][c + 1] / 10) continue;
+            std::swap(candy[r][c], candy[r][c + 1]);
+            if (!runThrough(r, c) && !runThrough(r, c + 1)) quiet = std::to_string(r) + "," + std::to_string(c) + ",d";
+            std::swap(candy[r][c], candy[r][c + 1]);
+        }
+    }
+    ASSERT_FALSE(quiet.empty()) << "no quiet swap on the board";
+
+    ASSERT_EQ(run("--level 5 --skip-tutorials --seed 3 --moves \"" + quiet + " 0,0,s\" --trace " + path("t.jsonl"))
+                  .status,
+              0);
+    std::vector<std::string> events;
+    for (const auto& line : lines(path("t.jsonl"))) events.push_back(playtest::jsonString(line, "event").value_or("?"));
+    EXPECT_EQ(events, (std::vector<std::string>{"start", "reverted", "refused", "stopped"})) << quiet;
+    const auto trace = lines(path("t.jsonl"));
+    EXPECT_EQ(playtest::jsonLong(trace[1], "moves"), playtest::jsonLong(start, "moves"));
+    EXPECT_EQ(playtest::jsonMember(trace[1], "candy"), playtest::jsonMember(start, "candy"));
+}
+
 }  // namespace
 
 namespace {

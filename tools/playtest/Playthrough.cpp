@@ -121,7 +121,8 @@ void Playthrough::observe() {
         return fail("the level has not ended after " + std::to_string(int(m_time)) + " s of play (move budget " +
                     std::to_string(moveBudget()) + ")");
 
-    if (m_phase == Phase::Moving || m_phase == Phase::Offer) {
+    // The offer only ever comes with the last move used.
+    if ((m_phase == Phase::Moving && TopGame::m_moves == 0) || m_phase == Phase::Offer) {
         const OfferButtons offer = findOffer();
         if (offer.panel && offer.panel != m_offerPanel) {
             m_offerPanel = offer.panel;
