@@ -23,6 +23,7 @@
 #include "level/AudioSystem.h"
 #include "level/GameArt.h"
 #include "level/OverScene.h"
+#include "level/PanelParts.h"
 #include "map/LevelsScene.h"
 #include "storage/PropSystemZOP.h"
 #include "storage/VellumFileUtils.h"
@@ -66,12 +67,6 @@ int s_flights = 0;
 int s_eatCounter = 1;
 
 eng::Size visibleSize() { return eng::Director::getInstance()->getVisibleSize(); }
-
-std::string iconForTarget(int code) {
-    if (code == code::kJamTarget) return "guojiang_bottle.png";
-    if (code >= 60) return "Obstacle" + std::to_string(code) + ".png";
-    return "Candy" + std::to_string(code) + ".png";
-}
 
 float iconScaleFor(int code) { return code == code::kJamTarget ? 0.6f : 0.8f; }
 
@@ -248,7 +243,7 @@ void TopGame::buildTargets() {
         const _Target& target = m_targets[i];
         m_scores[size_t(i)] = 0;
         const Vec2 at = kSlotTable[count - 1][i];
-        m_target_sp[i] = gameSprite(iconForTarget(target.type));
+        m_target_sp[i] = gameSprite(targetIconName(target.type));
         m_target_sp[i]->setScale(iconScaleFor(target.type));
         m_target_sp[i]->setPosition(at);
         addChild(m_target_sp[i], 203);
@@ -287,7 +282,7 @@ void TopGame::buildGoalBanner() {
     const float firstX = rowSize.width / 2 - 50.f * float(std::max(0, m_target_num - 1));
     for (int i = 0; i < m_target_num; ++i) {
         const Vec2 at(firstX + 100.f * float(i), rowSize.height / 2 + 10);
-        eng::Sprite* icon = gameSprite(iconForTarget(m_targets[i].type));
+        eng::Sprite* icon = gameSprite(targetIconName(m_targets[i].type));
         icon->setScale(iconScaleFor(m_targets[i].type));
         icon->setPosition(at);
         row->addChild(icon);
@@ -373,7 +368,7 @@ void TopGame::CollectCandy(int code, int amount, Vec2 position) {
     const int slots = std::min(m_target_num, int(kSlots));
     for (int i = 0; i < slots; ++i) {
         if (m_targets[i].type != code) continue;
-        eng::Sprite* icon = gameSprite(iconForTarget(code));
+        eng::Sprite* icon = gameSprite(targetIconName(code));
         const Vec2 start = convertToNodeSpace(position);
         icon->setPosition(start);
         addChild(icon, 1000);
