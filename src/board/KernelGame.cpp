@@ -40,17 +40,22 @@ namespace {
 constexpr int kMaxFillDraws = 1000;
 }  // namespace
 
-void KernelGame::resetBoardState() {
-    Row_InMap = Col_InMap = 0;
+void KernelGame::clearPieceGrids() {
     for (int r = 0; r < kMaxGrid; ++r) {
         for (int c = 0; c < kMaxGrid; ++c) {
             CandyBox_Arr[r][c] = nullptr;
             ObstacleBox_Arr[r][c] = nullptr;
             TangjiangBox_Arr[r][c] = nullptr;
             RugBox_Arr[r][c] = nullptr;
-            guandianBox_Arr[r][c] = nullptr;
         }
     }
+}
+
+void KernelGame::resetBoardState() {
+    Row_InMap = Col_InMap = 0;
+    clearPieceGrids();
+    for (auto& row : guandianBox_Arr)
+        for (auto& dot : row) dot = nullptr;
     ControlTouch = false;
     HasPlay_4_Level = false;
     myKernelGame = nullptr;
@@ -69,14 +74,8 @@ KernelGame* KernelGame::create() {
 }
 
 KernelGame::KernelGame() {
-    for (int r = 0; r < kMaxGrid; ++r) {
-        for (int c = 0; c < kMaxGrid; ++c) {
-            CandyBox_Arr[r][c] = nullptr;
-            ObstacleBox_Arr[r][c] = nullptr;
-            TangjiangBox_Arr[r][c] = nullptr;
-            RugBox_Arr[r][c] = nullptr;
-        }
-    }
+    // A new board starts from empty layers (the hint dots are refilled with the map).
+    clearPieceGrids();
     ControlTouch = false;
     HasPlay_4_Level = eng::UserDefault::getInstance()->getBoolForKey("HasPlay_4_Level", false);
 }

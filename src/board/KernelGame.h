@@ -49,6 +49,8 @@ public:
 
     // Empties every class-wide grid and member (tests; a new board does the same).
     static void resetBoardState();
+    // Empties the candy, obstacle, syrup and jam layers.
+    static void clearPieceGrids();
 
     static KernelGame* create();
     KernelGame();
