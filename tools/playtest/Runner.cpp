@@ -13,6 +13,7 @@
 #include "LevelValidator.h"
 #include "Report.h"
 #include "app/AppDelegate.h"
+#include "engine/Application.h"
 #include "engine/BMFont.h"
 #include "engine/FileUtils.h"
 #include "engine/Ref.h"
@@ -340,11 +341,15 @@ std::string Runner::summary() const {
 
 int runPlaytest(const Options& options) {
     Runner runner;
-    if (const int code = runner.setUp(options); code != kExitDone) return code;
+    if (const int code = runner.setUp(options); code != kExitDone) {
+        eng::releaseEngineResources();
+        return code;
+    }
     const int code = runner.play(options);
     const bool replay = !options.replayFile.empty();
     std::printf("orchard-playtest: %s%s\n", runner.summary().c_str(),
                 !replay ? "" : code == kExitDone ? ", replay identical" : ", replay failed");
+    eng::releaseEngineResources();
     return code;
 }
 

@@ -62,4 +62,10 @@ private:
     uint64_t m_drawnFrames = 0;
 };
 
+// Frees everything the game built and every cache (scenes first, then what
+// only they held, then textures, frames, fonts and sound), so a program ends
+// with nothing left over. The desktop shell calls it before SDL quits; tools
+// that drive the engine themselves call it at their end.
+void releaseEngineResources();
+
 }  // namespace eng

@@ -65,9 +65,7 @@ DesktopShell::~DesktopShell() {
     SDL_Quit();
 }
 
-void DesktopShell::releaseEngine() {
-    // Everything the game built goes while SDL is still up: scenes first,
-    // then what only they held, then the caches, fonts and sound.
+void releaseEngineResources() {
     Director::reset();
     for (int i = 0; i < 16 && AutoreleasePool::getInstance().size() > 0; ++i) AutoreleasePool::getInstance().clear();
     SpriteFrameCache::reset();
@@ -76,6 +74,9 @@ void DesktopShell::releaseEngine() {
     BMFont::purgeCache();
     AudioEngine::reset();
 }
+
+// Everything the game built goes while SDL is still up.
+void DesktopShell::releaseEngine() { releaseEngineResources(); }
 
 int DesktopShell::run() {
     Uint32 sdlFlags = SDL_INIT_EVENTS | SDL_INIT_TIMER;
