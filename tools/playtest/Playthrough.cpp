@@ -94,9 +94,9 @@ RunResult Playthrough::run() {
 
 int Playthrough::moveBudget() const { return m_startMoves + kOfferMoves * m_result.offersBought; }
 
-bool Playthrough::playerCanMove(KernelGame& board) const {
-    (void)board;
-    return !KernelGame::ControlTouch && GameScene::m_tool_index == 0 && !swallowLayerShown(m_scene);
+bool Playthrough::playerCanMove() const {
+    // Once the level is won only the bonus plays, even where the board lets a touch through.
+    return !KernelGame::ControlTouch && !TopGame::win && GameScene::m_tool_index == 0 && !swallowLayerShown(m_scene);
 }
 
 void Playthrough::observe() {
@@ -137,7 +137,7 @@ void Playthrough::observe() {
         }
     }
 
-    const bool canMove = playerCanMove(*board);
+    const bool canMove = playerCanMove();
     if (!canMove) {
         checkStuck(board);
         return;

@@ -63,7 +63,7 @@ private:
     enum class Phase { Opening, Waiting, Moving, Offer, Done };
 
     void observe();
-    bool playerCanMove(KernelGame& board) const;
+    bool playerCanMove() const;
     void onWaiting(KernelGame& board);
     void makeMove(KernelGame& board);
     void onOffer();
