@@ -46,14 +46,10 @@ std::string VellumFileUtils::ecryptKey(const char* name) {
         // Printed as a signed byte widened to int, so bytes of 128 and above
         // give eight digits (ffffff..), as stored files already contain.
         // (By hand: the booster bar reads its counts every frame.)
-        const unsigned v = static_cast<unsigned>(static_cast<int>(static_cast<signed char>(name[i])));
-        bool leading = true;
-        for (int shift = 28; shift >= 0; shift -= 4) {
-            const unsigned digit = (v >> shift) & 0xf;
-            if (leading && digit == 0 && shift > 0) continue;
-            leading = false;
-            key += kHex[digit];
-        }
+        const auto byte = static_cast<unsigned char>(name[i]);
+        if (byte >= 0x80) key += "ffffff";
+        if (byte >= 0x10) key += kHex[byte >> 4];
+        key += kHex[byte & 0xf];
     }
     return key;
 }
