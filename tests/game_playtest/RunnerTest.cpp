@@ -158,6 +158,37 @@ TEST_F(PlaytestProgram, ASwapThatMakesNoRunIsRevertedAndTheNextOneTried) {
     EXPECT_EQ(playtest::jsonMember(trace[1], "candy"), playtest::jsonMember(start, "candy"));
 }
 
+// With one move and one offer bought: the offer, five more moves, the offer
+// again, declined, and the level ends lost after six turns.
+TEST_F(PlaytestProgram, OneOfferIsBoughtTheNextDeclined) {
+    std::string table = read(std::string(OSR_RESOURCES_DIR) + "/data/levels.plist");
+    const size_t entry = table.find("<key>level29</key>");
+    ASSERT_NE(entry, std::string::npos);
+    const size_t value = table.find("<string>", table.find("<key>move</key>", entry)) + 8;
+    table.replace(value, table.find("</string>", value) - value, "1");
+    const std::string dir = path("one-move");
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/levels.plist") << table;
+
+    const Outcome o = run("--level 30 --bot greedy --buy-moves 1 --resources " + dir + " --trace " + path("t.jsonl") +
+                          " --record " + path("r.jsonl"));
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::vector<std::string> events;
+    std::vector<long> moves;
+    for (const auto& line : lines(path("t.jsonl"))) {
+        events.push_back(playtest::jsonString(line, "event").value_or("?"));
+        moves.push_back(playtest::jsonLong(line, "moves").value_or(-1));
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"start", "offer", "turn", "turn", "turn", "turn", "turn", "offer", "end"}));
+    EXPECT_EQ(moves, (std::vector<long>{1, 0, 5, 4, 3, 2, 1, 0, 0}));
+    const std::string record = lines(path("r.jsonl")).front();
+    EXPECT_EQ(playtest::jsonLong(record, "offersBought"), 1);
+    EXPECT_EQ(playtest::jsonLong(record, "turns"), 6);
+    EXPECT_EQ(playtest::jsonBool(record, "won"), false);
+    // A replay looks in the same folders.
+    EXPECT_EQ(run("--replay " + path("r.jsonl") + " --resources " + dir).status, 0);
+}
+
 }  // namespace
 
 namespace {

@@ -259,6 +259,8 @@ void Playthrough::fail(const std::string& what) {
 
 void Playthrough::finish(Outcome outcome, const std::string& event) {
     if (m_phase == Phase::Done) return;
+    // The swipe that won or lost the level never came back to a waiting board.
+    if (outcome == Outcome::Ended && (m_phase == Phase::Moving || m_phase == Phase::Offer)) ++m_result.turns;
     if (!event.empty()) emit(event);
     m_phase = Phase::Done;
     m_result.outcome = outcome;
