@@ -97,7 +97,8 @@ void KernelGame::ShowMoveReward() {
     Node* hud = hudNode();
     const Vec2 hudAt = hud ? hud->getPosition() : Vec2(0, 0);
     float at = 0.f;
-    for (const auto& [r, c] : picks) {
+    for (const Cell& pick : picks) {
+        const int r = pick.first, c = pick.second;  // plain names: lambdas below capture them
         const Vec2 cell = getPoint(r, c);
         const Vec2 target = cell - hudAt;
         const int kind = GameRandom::next() % 2 ? code::kShapeColumnFour : code::kShapeRowFour;
