@@ -24,12 +24,12 @@ void BM_GreedyPlaysLevels1To30(benchmark::State& state) {
     }
     std::vector<playtest::RunSpec> runs;
     for (int level = 1; level <= 30; ++level) {
-        playtest::RunSpec spec;
-        spec.level = level;
-        spec.seed = 1;
-        spec.bot = playtest::BotKind::Greedy;
-        spec.skipTutorials = true;
-        runs.push_back(spec);
+        playtest::RunSpec run;
+        run.level = level;
+        run.seed = 1;
+        run.bot = playtest::BotKind::Greedy;
+        run.skipTutorials = true;
+        runs.push_back(run);
     }
     double seconds = 0;
     size_t plays = 0;

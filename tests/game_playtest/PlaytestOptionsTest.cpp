@@ -91,11 +91,11 @@ TEST(PlaytestMoves, ParsesAndFormatsSwipes) {
 
 TEST(PlaytestRecords, ARunSurvivesItsRecordLine) {
     RunResult r;
-    r.spec.level = 17;
-    r.spec.seed = 42;
-    r.spec.bot = BotKind::Greedy;
-    r.spec.buyMoves = 1;
-    r.spec.skipTutorials = true;
+    r.run.level = 17;
+    r.run.seed = 42;
+    r.run.bot = BotKind::Greedy;
+    r.run.buyMoves = 1;
+    r.run.skipTutorials = true;
     r.outcome = Outcome::Ended;
     r.won = true;
     r.stars = 3;
@@ -109,11 +109,11 @@ TEST(PlaytestRecords, ARunSurvivesItsRecordLine) {
 
     const auto back = parseResultLine(resultLine(r));
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->spec.level, 17);
-    EXPECT_EQ(back->spec.seed, 42);
-    EXPECT_EQ(back->spec.bot, BotKind::Greedy);
-    EXPECT_EQ(back->spec.buyMoves, 1);
-    EXPECT_TRUE(back->spec.skipTutorials);
+    EXPECT_EQ(back->run.level, 17);
+    EXPECT_EQ(back->run.seed, 42);
+    EXPECT_EQ(back->run.bot, BotKind::Greedy);
+    EXPECT_EQ(back->run.buyMoves, 1);
+    EXPECT_TRUE(back->run.skipTutorials);
     EXPECT_EQ(back->outcome, Outcome::Ended);
     EXPECT_TRUE(back->won);
     EXPECT_EQ(back->stars, 3);
@@ -135,7 +135,7 @@ TEST(PlaytestReport, MeansPerLevelAndTheBestTwentieth) {
     // Level 5: 40 runs, moves left 0..39, every other one won.
     for (int i = 0; i < 40; ++i) {
         RunResult r;
-        r.spec.level = 5;
+        r.run.level = 5;
         r.won = i % 2 == 0;
         r.stars = r.won ? 2 : 0;
         r.movesLeft = i;
@@ -144,7 +144,7 @@ TEST(PlaytestReport, MeansPerLevelAndTheBestTwentieth) {
         runs.push_back(r);
     }
     RunResult single;
-    single.spec.level = 2;
+    single.run.level = 2;
     single.won = true;
     single.stars = 3;
     single.movesLeft = 7;

@@ -62,8 +62,8 @@ void Playthrough::markTutorialsShown() {
         store->setBoolForKey("ShowTip_" + std::to_string(level), false);
 }
 
-Playthrough::Playthrough(RunSpec spec, TraceWriter& trace) : m_spec(std::move(spec)), m_trace(trace) {
-    m_result.spec = m_spec;
+Playthrough::Playthrough(RunSpec run, TraceWriter& trace) : m_spec(std::move(run)), m_trace(trace) {
+    m_result.run = m_spec;
     if (m_spec.bot == BotKind::None)
         m_driver = std::make_unique<ScriptDriver>(m_spec.script);
     else

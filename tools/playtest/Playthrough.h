@@ -33,7 +33,7 @@ struct RunSpec {
 enum class Outcome { Ended, Stopped, Broken };
 
 struct RunResult {
-    RunSpec spec;
+    RunSpec run;
     Outcome outcome = Outcome::Broken;
     bool won = false;
     int stars = 0;
@@ -53,7 +53,7 @@ class Playthrough {
 public:
     static constexpr float kFrame = 1.f / 60.f;
 
-    Playthrough(RunSpec spec, TraceWriter& trace);
+    Playthrough(RunSpec run, TraceWriter& trace);
     RunResult run();
 
     // Marks every tutorial tip as already shown in the current store.

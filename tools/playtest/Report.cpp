@@ -9,7 +9,7 @@ namespace playtest {
 
 std::vector<LevelSummary> summarise(const std::vector<RunResult>& runs) {
     std::map<int, std::vector<const RunResult*>> byLevel;
-    for (const RunResult& r : runs) byLevel[r.spec.level].push_back(&r);
+    for (const RunResult& r : runs) byLevel[r.run.level].push_back(&r);
     std::vector<LevelSummary> out;
     for (const auto& [level, plays] : byLevel) {
         LevelSummary s;

@@ -79,10 +79,10 @@ std::vector<std::string> contentFaults(int level) {
 }
 
 std::string resultLine(const RunResult& r) {
-    std::string out = "{\"level\":" + std::to_string(r.spec.level) + ",\"seed\":" + std::to_string(r.spec.seed);
-    out += ",\"bot\":\"" + std::string(botName(r.spec.bot)) + "\"";
-    out += ",\"buyMoves\":" + std::to_string(r.spec.buyMoves);
-    out += std::string(",\"skipTutorials\":") + (r.spec.skipTutorials ? "true" : "false");
+    std::string out = "{\"level\":" + std::to_string(r.run.level) + ",\"seed\":" + std::to_string(r.run.seed);
+    out += ",\"bot\":\"" + std::string(botName(r.run.bot)) + "\"";
+    out += ",\"buyMoves\":" + std::to_string(r.run.buyMoves);
+    out += std::string(",\"skipTutorials\":") + (r.run.skipTutorials ? "true" : "false");
     out += ",\"outcome\":\"" + std::string(outcomeName(r.outcome)) + "\"";
     out += std::string(",\"won\":") + (r.won ? "true" : "false");
     out += ",\"stars\":" + std::to_string(r.stars) + ",\"movesLeft\":" + std::to_string(r.movesLeft);
@@ -105,12 +105,12 @@ std::optional<RunResult> parseResultLine(const std::string& line) {
     std::string why;
     auto applied = parseMoves(*moves, why);
     if (!applied) return std::nullopt;
-    r.spec.level = int(*level);
-    r.spec.seed = *seed;
+    r.run.level = int(*level);
+    r.run.seed = *seed;
     const std::string bot = jsonString(line, "bot").value_or("none");
-    r.spec.bot = bot == "greedy" ? BotKind::Greedy : bot == "random" ? BotKind::Random : BotKind::None;
-    r.spec.buyMoves = int(jsonLong(line, "buyMoves").value_or(0));
-    r.spec.skipTutorials = jsonBool(line, "skipTutorials").value_or(false);
+    r.run.bot = bot == "greedy" ? BotKind::Greedy : bot == "random" ? BotKind::Random : BotKind::None;
+    r.run.buyMoves = int(jsonLong(line, "buyMoves").value_or(0));
+    r.run.skipTutorials = jsonBool(line, "skipTutorials").value_or(false);
     const std::string outcome = jsonString(line, "outcome").value_or("broken");
     r.outcome = outcome == "end" ? Outcome::Ended : outcome == "stopped" ? Outcome::Stopped : Outcome::Broken;
     r.won = jsonBool(line, "won").value_or(false);
@@ -185,33 +185,33 @@ std::optional<std::vector<RunSpec>> Runner::runsToPlay(const Options& options, s
                              lineNumber);
                 return std::nullopt;
             }
-            RunSpec spec = recorded->spec;
+            RunSpec run = recorded->run;
             // A replay injects exactly what was injected, bot or not.
-            spec.bot = BotKind::None;
-            spec.script = recorded->applied;
-            runs.push_back(spec);
+            run.bot = BotKind::None;
+            run.script = recorded->applied;
+            runs.push_back(run);
             expected.push_back(recorded->finalTrace);
         }
         return runs;
     }
     for (int level : options.levels()) {
         for (int k = 0; k < options.runs; ++k) {
-            RunSpec spec;
-            spec.level = level;
-            spec.seed = options.seed + k;
-            spec.bot = options.bot;
-            if (options.moves) spec.script = *options.moves;
-            spec.buyMoves = options.buyMoves;
-            spec.skipTutorials = options.skipTutorials;
-            runs.push_back(spec);
+            RunSpec run;
+            run.level = level;
+            run.seed = options.seed + k;
+            run.bot = options.bot;
+            if (options.moves) run.script = *options.moves;
+            run.buyMoves = options.buyMoves;
+            run.skipTutorials = options.skipTutorials;
+            runs.push_back(run);
         }
     }
     return runs;
 }
 
-RunResult Runner::playInChild(const RunSpec& spec, const Options& options, size_t index) {
+RunResult Runner::playInChild(const RunSpec& run, const Options& options, size_t index) {
     RunResult failed;
-    failed.spec = spec;
+    failed.run = run;
     int fds[2];
     if (pipe(fds) != 0) {
         failed.failure = "no pipe to a run";
@@ -230,7 +230,7 @@ RunResult Runner::playInChild(const RunSpec& spec, const Options& options, size_
         eng::UserDefault::setDataDirectory(store);
         AppDelegate::startGameServices();
         TraceWriter trace(options.traceFile, true);
-        const RunResult result = Playthrough(spec, trace).run();
+        const RunResult result = Playthrough(run, trace).run();
         const std::string line = resultLine(result) + "\n";
         for (size_t done = 0; done < line.size();) {
             const ssize_t n = write(fds[1], line.data() + done, line.size() - done);
@@ -254,13 +254,13 @@ RunResult Runner::playInChild(const RunSpec& spec, const Options& options, size_
     int status = 0;
     waitpid(pid, &status, 0);
     if (auto result = parseResultLine(line)) {
-        result->spec = spec;
+        result->run = run;
         return *result;
     }
     failed.failure = WIFSIGNALED(status) ? "the run crashed (signal " + std::to_string(WTERMSIG(status)) + ")"
                                          : "the run ended without a result (exit status " +
                                                std::to_string(WEXITSTATUS(status)) + ")";
-    std::fprintf(stderr, "orchard-playtest: level %d, seed %ld: %s\n", spec.level, spec.seed, failed.failure.c_str());
+    std::fprintf(stderr, "orchard-playtest: level %d, seed %ld: %s\n", run.level, run.seed, failed.failure.c_str());
     return failed;
 }
 
@@ -302,7 +302,7 @@ int Runner::playRuns(const std::vector<RunSpec>& runs, const std::vector<std::st
             std::fprintf(stderr,
                          "orchard-playtest: level %d, seed %ld: the replay ends in another state than the record "
                          "(first difference: %s)\n",
-                         result.spec.level, result.spec.seed, firstDifference(result.finalTrace, expected[i]).c_str());
+                         result.run.level, result.run.seed, firstDifference(result.finalTrace, expected[i]).c_str());
             exitCode = kExitInvariant;
             break;
         }
@@ -333,7 +333,7 @@ std::string Runner::summary() const {
     for (const RunResult& r : m_results) {
         won += r.won ? 1 : 0;
         moves += r.applied.size();
-        levels.insert(r.spec.level);
+        levels.insert(r.run.level);
     }
     return std::to_string(m_results.size()) + " runs on " + std::to_string(levels.size()) + " levels, " +
            std::to_string(won) + " won, " + std::to_string(moves) + " moves played";

@@ -38,7 +38,7 @@ public:
 
 private:
     std::optional<std::vector<RunSpec>> runsToPlay(const Options& options, std::vector<std::string>& expected);
-    RunResult playInChild(const RunSpec& spec, const Options& options, size_t index);
+    RunResult playInChild(const RunSpec& run, const Options& options, size_t index);
 
     std::vector<RunResult> m_results;
     std::string m_tempRoot;

@@ -3,7 +3,7 @@
 // Read: <dict> -> MAP, <array> -> VECTOR, <string> -> STRING, <integer> ->
 // INTEGER, <real> -> DOUBLE, <true/>/<false/> -> BOOLEAN, <date> and <data>
 // -> STRING (the date text, the base64 text without white space). The root is
-// the single element inside <plist> (or the document element when there is no
+// the single element inside <plist> (or the root element when there is no
 // <plist> wrapper). Nesting deeper than kMaxPlistDepth is refused.
 //
 // Errors never throw: the readers answer false and describe the problem as
