@@ -232,7 +232,7 @@ void KernelGame::showTipWithTool(int tool, Vec2 point) {
     };
     // Sets the highlight of every piece: `candyOn` and `obstacleOn` decide per
     // cell and are only asked about cells that hold such a piece.
-    auto mark = [this](auto candyOn, auto obstacleOn) {
+    auto mark = [](auto candyOn, auto obstacleOn) {
         for (int r = 0; r < Row_InMap; ++r) {
             for (int c = 0; c < Col_InMap; ++c) {
                 if (CandyBox* candy = CandyBox_Arr[r][c]) setTip(candy, candyOn(r, c));

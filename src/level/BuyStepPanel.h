@@ -27,6 +27,7 @@ public:
     // Raises the display, dims the screen and brings the panel in.
     static BuyStepPanel* open(TopGame* hud);
 
+    using eng::Sprite::init;
     bool init(TopGame* hud);
 
     void menuBuyCallback(eng::Ref* item);

@@ -32,6 +32,7 @@ protected:
 class TransitionFade : public Scene {
 public:
     static TransitionFade* create(float duration, Scene* scene, const Color3B& color = Color3B::BLACK);
+    using Scene::init;
     bool init(float duration, Scene* scene, const Color3B& color);
     Scene* getInScene() const { return m_inScene; }
     float getDuration() const { return m_duration; }
