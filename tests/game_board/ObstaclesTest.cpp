@@ -46,12 +46,16 @@ TEST_F(Obstacles, EachReactsOncePerSettleStep) {
         board->doEffCenter(0, 0, -1, false);
         ObstacleBox* o = obstacle(0, 2);
         EXPECT_EQ(o ? o->m_kind : 0, c.afterFirst) << c.kind;
-        if (c.kind == 61) EXPECT_EQ(o->m_hitCount, 2) << "the bee counted one hit";
+        if (c.kind == 61) {
+            EXPECT_EQ(o->m_hitCount, 2) << "the bee counted one hit";
+        }
         board->doObstacleCenter();
         board->ObstacleAction(0, 2, true);
         o = obstacle(0, 2);
         EXPECT_EQ(o ? o->m_kind : 0, c.afterSecond) << c.kind;
-        if (c.kind == 61) EXPECT_EQ(o->m_hitCount, 3);
+        if (c.kind == 61) {
+            EXPECT_EQ(o->m_hitCount, 3);
+        }
     }
 }
 
@@ -173,8 +177,9 @@ TEST_F(Obstacles, TheBeeRevealsSyrupOnEveryThirdHit) {
         EXPECT_EQ(logContains("--None Hiden Tangjiang--"), c.hidden == 0);
         step(0.8f);
         for (int col = 1; col < 4; ++col)
-            if (const ObstacleBox* t = KernelGame::TangjiangBox_Arr[0][col]; t && t->m_kind == 64)
+            if (const ObstacleBox* t = KernelGame::TangjiangBox_Arr[0][col]; t && t->m_kind == 64) {
                 EXPECT_TRUE(t->isVisible());
+            }
     }
 }
 
