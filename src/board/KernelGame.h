@@ -245,6 +245,9 @@ public:
     bool m_numberTurn = false;
     bool m_winPending = true;
     bool m_bonusPending = false;
+    // The bonus has used every move and left its last runs to the settle
+    // step, which ends the level once they are cleared.
+    bool m_bonusHandedOver = false;
     eng::Sprite* m_toolButtons[5] = {};
     int m_combo = 0;
     eng::Node* m_frameNode = nullptr;

@@ -72,6 +72,7 @@ void KernelGame::doBonusStep() {
     }
     if (hasRun) {
         // Their refill ends in the settle step, which ends the level.
+        m_bonusHandedOver = true;
         ValidationAll(true);
         return;
     }

@@ -45,8 +45,13 @@ bool noObstacleOrIce(int row, int col) {
 // ---------------------------------------------------------------- settle step
 
 void KernelGame::doDownKernelCenter() {
+    // Once the win is announced the bonus drives the board until it hands
+    // its last runs over. A refill it did not ask for (a cake finished by the
+    // bonus clears a run of its own) must not unlock the board, nor end the
+    // level while the moves are still being turned into markers.
+    if (!m_winPending && !m_bonusHandedOver) return;
     if (FindbottomGenerateDragon()) return;  // their refill comes back here
-    ControlTouch = false;
+    if (m_winPending) ControlTouch = false;
     doObstacleCenter();
     if (ValidationAll(false)) {
         AudioSystem::PlayfallTimeSound(m_combo);
@@ -102,6 +107,8 @@ void KernelGame::announceWinOrEnd() {
         hud->showHeroTime();
         return;
     }
+    // One result screen: a stray refill landing later changes nothing.
+    m_bonusHandedOver = false;
     log("---toOverScene--------");
     hudEndLevel();
 }

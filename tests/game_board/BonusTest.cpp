@@ -6,9 +6,11 @@
 #include <algorithm>
 
 #include "SceneTest.h"
+#include "board/BoardTypes.h"
 #include "board/CandyBox.h"
 #include "board/EffBox.h"
 #include "board/KernelGame.h"
+#include "engine/Audio.h"
 #include "level/TopGame.h"
 
 namespace {
@@ -107,6 +109,53 @@ TEST_F(Bonus, FewerCandiesThanMovesGiveAMarkerPerCandyAndStillEnd) {
     step(1.f);
     EXPECT_EQ(TopGame::m_moves, 0) << "moves beyond the candies are used too";
     expectLevelEnded();
+}
+
+// A cake the bonus finishes finds a run and clears it on its own, with a
+// refill the bonus never asked for. The settle step that refill ends in must
+// leave the board to the bonus: locked from the win until the result screen
+// has replaced the level, the moves all turned into markers first.
+TEST_F(Bonus, TheBoardStaysLockedUntilTheResultScreenThoughACakeClearsARun) {
+    KernelGame* board = openWon(
+        {
+            "41 51 41 51 41",
+            "51 41 51 41 51",
+            "2 51 41 51 2",
+            "51 41 51 41 51",
+            "41 51 41 51 41",
+        },
+        12);
+    ASSERT_NE(board, nullptr);
+    // A colour marker on one cake raises the other; the run it will find.
+    board->placeMarker(code::kShapeFive, 2, 0, 2);
+    for (int col = 0; col < 3; ++col) KernelGame::CandyBox_Arr[0][col]->m_type = 31;
+    ASSERT_TRUE(board->ValidationAll(false));
+
+    int movesAtEnd = -1, ends = 0;
+    size_t markersAtEnd = 0;
+    KernelGame::levelEndObserver = [&] {
+        ++ends;
+        movesAtEnd = TopGame::m_moves;
+        markersAtEnd = markers().size();
+    };
+    clearLog();
+    eng::AudioEngine::getInstance()->clearRequests();
+    board->GameWinClearEffBox(false);
+    for (int frame = 0; frame < 30 * 60 && KernelGame::myKernelGame; ++frame) {
+        ASSERT_TRUE(KernelGame::ControlTouch)
+            << "unlocked " << frame << " frames into the bonus, " << TopGame::m_moves << " moves left";
+        // A player swiping all the while.
+        slide(1, 1, {1, 40});
+        frames(1);
+    }
+    EXPECT_EQ(KernelGame::myKernelGame, nullptr) << "the result screen has replaced the level";
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(movesAtEnd, 0) << "the level ended before the reward had used every move";
+    EXPECT_EQ(markersAtEnd, 0u) << "the reward's markers had all fired";
+    EXPECT_TRUE(logContains("------showMoveReward---------"));
+    const auto played = eng::AudioEngine::getInstance()->playedEffects();
+    EXPECT_EQ(std::count(played.begin(), played.end(), "swap_ok.mp3"), 0) << "a swipe started a swap";
+    EXPECT_TRUE(TopGame::win);
 }
 
 TEST_F(Bonus, TheGlowRimsThePlayfield) {

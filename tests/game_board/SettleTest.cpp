@@ -114,9 +114,17 @@ TEST_F(Settle, AWonLevelIsAnnouncedOnceThenEnds) {
         EXPECT_TRUE(logContains(moves ? "---Game Win-------" : "--Game Win----")) << moves;
         EXPECT_FALSE(logContains("---toOverScene--------")) << moves;
 
-        // The bonus settles on a won level: now the level ends.
+        // A refill the bonus did not ask for leaves the board to the bonus:
+        // still locked, the level going on.
         clearLog();
         board->doDownKernelCenter();
+        EXPECT_TRUE(KernelGame::ControlTouch) << moves;
+        EXPECT_FALSE(logContains("---toOverScene--------")) << moves;
+
+        // The bonus hands its last runs over and the board settles: now the level ends.
+        board->m_bonusHandedOver = true;
+        board->doDownKernelCenter();
+        EXPECT_TRUE(KernelGame::ControlTouch) << moves;
         EXPECT_TRUE(logContains("---toOverScene--------")) << moves;
         EXPECT_FALSE(logContains("Game Win")) << moves;
     }

@@ -95,8 +95,7 @@ RunResult Playthrough::run() {
 int Playthrough::moveBudget() const { return m_startMoves + kOfferMoves * m_result.offersBought; }
 
 bool Playthrough::playerCanMove() const {
-    // Once the level is won only the bonus plays, even where the board lets a touch through.
-    return !KernelGame::ControlTouch && !TopGame::win && GameScene::m_tool_index == 0 && !swallowLayerShown(m_scene);
+    return !KernelGame::ControlTouch && GameScene::m_tool_index == 0 && !swallowLayerShown(m_scene);
 }
 
 void Playthrough::observe() {
