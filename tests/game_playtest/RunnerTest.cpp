@@ -19,9 +19,11 @@ protected:
         int status = -1;
         std::string out, err;
     };
-    Outcome run(const std::string& args) {
+    // `fault`: one the runner makes on purpose (ORCHARD_PLAYTEST_FAULT).
+    Outcome run(const std::string& args, const std::string& fault = "") {
         const std::string out = tempDir() + "/out.txt", err = tempDir() + "/err.txt";
-        const std::string command = std::string(OSR_PLAYTEST_EXE) + " " + args + " >" + out + " 2>" + err;
+        const std::string command = (fault.empty() ? "" : "ORCHARD_PLAYTEST_FAULT=" + fault + " ") +
+                                    std::string(OSR_PLAYTEST_EXE) + " " + args + " >" + out + " 2>" + err;
         const int raw = std::system(command.c_str());
         Outcome o;
         o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -43,6 +45,32 @@ protected:
         return out;
     }
     std::string path(const std::string& name) { return tempDir() + "/" + name; }
+    static std::vector<std::string> events(const std::string& trace) {
+        std::vector<std::string> out;
+        for (const auto& line : lines(trace)) out.push_back(playtest::jsonString(line, "event").value_or("?"));
+        return out;
+    }
+    // A resources folder named `name` whose level table gives `level` these moves.
+    std::string levelWithMoves(const std::string& name, int level, int moves) {
+        std::string table = read(std::string(OSR_RESOURCES_DIR) + "/data/levels.plist");
+        const size_t entry = table.find("<key>level" + std::to_string(level - 1) + "</key>");
+        EXPECT_NE(entry, std::string::npos);
+        const size_t value = table.find("<string>", table.find("<key>move</key>", entry)) + 8;
+        table.replace(value, table.find("</string>", value) - value, std::to_string(moves));
+        const std::string dir = path(name);
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir + "/levels.plist") << table;
+        return dir;
+    }
+    // What broke, as printed and as the trace's last object says.
+    void expectBroken(const Outcome& o, const std::string& trace, const std::string& where, const std::string& what) {
+        EXPECT_EQ(o.status, 4) << o.err;
+        EXPECT_NE(o.err.find("orchard-playtest: " + where + ": " + what), std::string::npos) << o.err;
+        const auto objects = lines(trace);
+        ASSERT_FALSE(objects.empty());
+        EXPECT_EQ(playtest::jsonString(objects.back(), "event"), "broken");
+        EXPECT_EQ(playtest::jsonString(objects.back(), "what"), what);
+    }
 };
 
 TEST_F(PlaytestProgram, BadArgumentsExitTwoWithAReason) {
@@ -161,14 +189,7 @@ TEST_F(PlaytestProgram, ASwapThatMakesNoRunIsRevertedAndTheNextOneTried) {
 // With one move and one offer bought: the offer, five more moves, the offer
 // again, declined, and the level ends lost after six turns.
 TEST_F(PlaytestProgram, OneOfferIsBoughtTheNextDeclined) {
-    std::string table = read(std::string(OSR_RESOURCES_DIR) + "/data/levels.plist");
-    const size_t entry = table.find("<key>level29</key>");
-    ASSERT_NE(entry, std::string::npos);
-    const size_t value = table.find("<string>", table.find("<key>move</key>", entry)) + 8;
-    table.replace(value, table.find("</string>", value) - value, "1");
-    const std::string dir = path("one-move");
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir + "/levels.plist") << table;
+    const std::string dir = levelWithMoves("one-move", 30, 1);
 
     const Outcome o = run("--level 30 --bot greedy --buy-moves 1 --resources " + dir + " --trace " + path("t.jsonl") +
                           " --record " + path("r.jsonl"));
@@ -187,6 +208,47 @@ TEST_F(PlaytestProgram, OneOfferIsBoughtTheNextDeclined) {
     EXPECT_EQ(playtest::jsonBool(record, "won"), false);
     // A replay looks in the same folders.
     EXPECT_EQ(run("--replay " + path("r.jsonl") + " --resources " + dir).status, 0);
+}
+
+// A board locked with nothing moving but endless loops (the collectibles'
+// exit arrows, the hint's blink) is stuck; a long bonus after a win is not.
+TEST_F(PlaytestProgram, ABoardLockedWithNothingMovingIsStuck) {
+    const std::string args = "--level 30 --seed 4 --bot greedy --skip-tutorials --trace " + path("t.jsonl");
+    const Outcome stuck = run(args, "locked-board");
+    expectBroken(stuck, path("t.jsonl"), "level 30, seed 4, move 0",
+                 "the board has been locked for 60 s with nothing moving (stuck)");
+    EXPECT_EQ(events(path("t.jsonl")), (std::vector<std::string>{"start", "broken"}));
+
+    // Won with 47 moves left: the bonus keeps the board locked a long while.
+    const Outcome won = run("--level 41 --seed 108 --bot greedy --record " + path("r.jsonl"));
+    ASSERT_EQ(won.status, 0) << won.err;
+    const std::string record = lines(path("r.jsonl")).front();
+    EXPECT_EQ(playtest::jsonBool(record, "won"), true);
+    EXPECT_GT(playtest::jsonLong(record, "movesLeft").value_or(0), 20);
+    EXPECT_EQ(playtest::jsonLong(*playtest::jsonMember(record, "final"), "moves"), 0) << "the bonus used them all";
+}
+
+// A level must end (won, lost or out of moves) within its moves and the
+// offers bought: a move not used, or a board that reshuffles for ever.
+TEST_F(PlaytestProgram, ALevelOutlastingItsMovesIsReported) {
+    const std::string three = levelWithMoves("three-moves", 30, 3);
+    const std::string args =
+        "--level 30 --seed 4 --bot greedy --skip-tutorials --resources " + three + " --trace " + path("t.jsonl");
+    const Outcome free = run(args, "free-moves");
+    expectBroken(free, path("t.jsonl"), "level 30, seed 4, move 3",
+                 "3 turns played on a budget of 3 moves, and the board waits for another swap");
+    EXPECT_EQ(events(path("t.jsonl")), (std::vector<std::string>{"start", "turn", "turn", "turn", "broken"}));
+    // Played as it is, the third move brings the offer and the level ends.
+    ASSERT_EQ(run(args).status, 0);
+    EXPECT_EQ(events(path("t.jsonl")), (std::vector<std::string>{"start", "turn", "turn", "offer", "end"}));
+
+    // No swap on two by two ever lines up three: the board never waits.
+    const std::string dead = levelWithMoves("dead-board", 5, 1);
+    std::filesystem::copy_file(std::string(OSR_FIXTURES_DIR) + "/game_playtest/dead-board/level5.tmx",
+                               dead + "/level5.tmx");
+    const Outcome never = run("--level 5 --seed 4 --bot greedy --resources " + dead + " --trace " + path("d.jsonl"));
+    expectBroken(never, path("d.jsonl"), "level 5, seed 4, move 0",
+                 "the level has not ended after 240 s of play (move budget 1)");
 }
 
 }  // namespace

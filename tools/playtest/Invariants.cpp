@@ -1,5 +1,6 @@
 #include "Invariants.h"
 
+#include <cstdint>
 #include <set>
 
 #include "board/BoardTypes.h"
@@ -30,6 +31,16 @@ std::optional<std::string> checkLayer(const char* name, const KernelGame& board,
         }
     }
     return std::nullopt;
+}
+
+// Calls `visit` for every node under the board but the heads-up display.
+template <typename Visit>
+void forEachBoardNode(const eng::Node* node, Visit&& visit) {
+    for (const eng::Node* child : node->getChildren()) {
+        if (child == TopGame::getTopGame()) continue;
+        visit(child);
+        forEachBoardNode(child, visit);
+    }
 }
 
 }  // namespace
@@ -97,15 +108,23 @@ std::optional<std::string> checkNoReachableHole(const KernelGame& board) {
 
 size_t boardNodeCount(const KernelGame& board) {
     size_t count = 0;
-    auto visit = [&count](const eng::Node* node, auto&& self) -> void {
-        for (const eng::Node* child : node->getChildren()) {
-            if (child == TopGame::getTopGame()) continue;
-            ++count;
-            self(child, self);
-        }
-    };
-    visit(&board, visit);
+    forEachBoardNode(&board, [&count](const eng::Node*) { ++count; });
     return count;
+}
+
+std::string progressSignature(const KernelGame& board) {
+    std::string out = std::to_string(TopGame::Game_Score) + ',' + std::to_string(TopGame::m_moves) + ';';
+    for (int row = 0; row < KernelGame::Row_InMap; ++row) {
+        for (int col = 0; col < KernelGame::Col_InMap; ++col) {
+            const CandyBox* piece = KernelGame::CandyBox_Arr[row][col];
+            out += piece ? std::to_string(reinterpret_cast<uintptr_t>(piece)) + ':' + std::to_string(piece->m_type) : "-";
+            out += ',';
+        }
+    }
+    forEachBoardNode(&board, [&out](const eng::Node* node) {
+        out += std::to_string(reinterpret_cast<uintptr_t>(node)) + ';';
+    });
+    return out;
 }
 
 }  // namespace playtest

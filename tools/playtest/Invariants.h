@@ -19,6 +19,10 @@ std::optional<std::string> checkNoRunWhileWaiting(KernelGame& board);
 std::optional<std::string> checkNoReachableHole(const KernelGame& board);
 // Nodes on the board outside the heads-up display.
 size_t boardNodeCount(const KernelGame& board);
+// How far the board has come: its pieces (cell, kind), the nodes on it
+// outside the heads-up display, the score and the moves. Looping animations
+// (the glow, a marker's arrows, the hint's blink) leave it as it is.
+std::string progressSignature(const KernelGame& board);
 
 // Limits of a run.
 constexpr double kStuckSeconds = 60.0;

@@ -1,6 +1,7 @@
 #include "Playthrough.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "Dialogs.h"
 #include "Invariants.h"
@@ -54,6 +55,15 @@ std::string pieceSignature() {
 // Offers give this many moves each.
 constexpr int kOfferMoves = 5;
 
+// A fault the runner's own tests make on purpose, to see an invariant fire.
+Playthrough::Fault faultToMake() {
+    const char* name = std::getenv("ORCHARD_PLAYTEST_FAULT");
+    const std::string fault = name ? name : "";
+    if (fault == "locked-board") return Playthrough::Fault::LockedBoard;
+    if (fault == "free-moves") return Playthrough::Fault::FreeMoves;
+    return Playthrough::Fault::None;
+}
+
 }  // namespace
 
 void Playthrough::markTutorialsShown() {
@@ -62,7 +72,8 @@ void Playthrough::markTutorialsShown() {
         store->setBoolForKey("ShowTip_" + std::to_string(level), false);
 }
 
-Playthrough::Playthrough(RunSpec run, TraceWriter& trace) : m_spec(std::move(run)), m_trace(trace) {
+Playthrough::Playthrough(RunSpec run, TraceWriter& trace)
+    : m_spec(std::move(run)), m_trace(trace), m_fault(faultToMake()) {
     m_result.run = m_spec;
     if (m_spec.bot == BotKind::None)
         m_driver = std::make_unique<ScriptDriver>(m_spec.script);
@@ -112,6 +123,8 @@ void Playthrough::observe() {
         if (m_time > 5) fail("the game scene has no board");
         return;
     }
+    // Nothing is played before the board first waits.
+    if (m_phase == Phase::Opening) m_startMoves = TopGame::m_moves;
     if (TopGame::win && !m_sawWin) {
         m_sawWin = true;
         m_movesAtWin = TopGame::m_moves;
@@ -143,25 +156,32 @@ void Playthrough::observe() {
     }
     m_lastActivity = m_time;
     if (m_phase == Phase::Opening) {
-        m_startMoves = TopGame::m_moves;
         m_startNodes = boardNodeCount(*board);
         m_cells = KernelGame::Row_InMap * KernelGame::Col_InMap;
         emit("start");
         checkTurnInvariants(*board);
         if (m_phase == Phase::Done) return;
         m_phase = Phase::Waiting;
+        if (m_fault == Fault::LockedBoard) {
+            // As a game that forgot to unlock the board would leave it.
+            KernelGame::ControlTouch = true;
+            return;
+        }
     } else if (m_phase == Phase::Moving) {
         const bool played = TopGame::m_moves != m_movesBefore || TopGame::Game_Score != m_scoreBefore ||
                             pieceSignature() != m_stateBefore;
         if (played) {
             ++m_result.turns;
+            // As a game that forgot to use the move would count.
+            if (m_fault == Fault::FreeMoves) TopGame::m_moves = m_movesBefore;
             m_triedThisTurn.clear();
             emit("turn");
             checkTurnInvariants(*board);
             if (m_phase == Phase::Done) return;
-            if (m_result.turns > moveBudget())
+            // The budget's last move ends the level or brings the offer, never another swap.
+            if (m_result.turns >= moveBudget())
                 return fail(std::to_string(m_result.turns) + " turns played on a budget of " +
-                            std::to_string(moveBudget()) + " moves");
+                            std::to_string(moveBudget()) + " moves, and the board waits for another swap");
         } else {
             m_triedThisTurn.push_back(m_move);
             emit("reverted");
@@ -220,12 +240,12 @@ void Playthrough::onOffer() {
 void Playthrough::checkStuck(KernelGame* board) {
     if (m_time - m_lastActivityCheck < 1.0) return;
     m_lastActivityCheck = m_time;
-    std::string signature = pieceSignature();
-    if (anythingMoving(board, TopGame::getTopGame()) || signature != m_lockedSignature) m_lastActivity = m_time;
+    std::string signature = progressSignature(*board);
+    if (signature != m_lockedSignature) m_lastActivity = m_time;
     m_lockedSignature = std::move(signature);
     if (m_time - m_lastActivity > kStuckSeconds)
-        fail("the board has been locked for " + std::to_string(int(m_time - m_lastActivity)) +
-             " s with nothing moving (stuck)");
+        fail(std::string(KernelGame::ControlTouch ? "the board has been locked" : "a dialog has covered the board") +
+             " for " + std::to_string(int(m_time - m_lastActivity)) + " s with nothing moving (stuck)");
 }
 
 void Playthrough::checkTurnInvariants(KernelGame& board) {

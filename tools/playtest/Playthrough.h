@@ -53,6 +53,11 @@ class Playthrough {
 public:
     static constexpr float kFrame = 1.f / 60.f;
 
+    // Faults the runner's own tests make on purpose (environment variable
+    // ORCHARD_PLAYTEST_FAULT): "locked-board" locks the board when it first
+    // waits, "free-moves" gives every move played back.
+    enum class Fault { None, LockedBoard, FreeMoves };
+
     Playthrough(RunSpec run, TraceWriter& trace);
     RunResult run();
 
@@ -77,6 +82,7 @@ private:
 
     RunSpec m_spec;
     TraceWriter& m_trace;
+    Fault m_fault;
     std::unique_ptr<Driver> m_driver;
     RunResult m_result;
     Phase m_phase = Phase::Opening;
