@@ -3,6 +3,7 @@
 // only one board exists at a time.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -287,6 +288,8 @@ private:
     eng::Node* m_toolBuyButtons[5] = {};
     bool m_toolIntroducing[5] = {};
     int m_toolIconStocked[5] = {-1, -1, -1, -1, -1};
+    // The store's revision the bar last showed (0: show it again).
+    uint64_t m_toolsShownRevision = 0;
     void introduceTool(int tool);
     void refreshTool(int tool);
 };

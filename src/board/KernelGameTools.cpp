@@ -122,6 +122,7 @@ void KernelGame::introduceTool(int tool) {
                                            eng::EaseIn::create(eng::ScaleTo::create(0.4f, kToolScale), 2.f),
                                            eng::CallFunc::create([this, tool, label, buy] {
                                                m_toolIntroducing[tool - 1] = false;
+                                               m_toolsShownRevision = 0;
                                                if (label) label->setVisible(true);
                                                if (buy) buy->setVisible(true);
                                            })));
@@ -137,6 +138,11 @@ void KernelGame::introduceTool(int tool) {
 }
 
 void KernelGame::update(float /*dt*/) {
+    // The counts live only in the store, so the bar shows the store as it is
+    // every frame; reading it again is needed only after it has changed.
+    const uint64_t revision = eng::UserDefault::revision();
+    if (revision == m_toolsShownRevision) return;
+    m_toolsShownRevision = revision;
     for (int tool = 1; tool <= booster::kCount; ++tool) refreshTool(tool);
 }
 

@@ -1,5 +1,6 @@
 #include "Runner.h"
 
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +27,15 @@
 namespace playtest {
 
 namespace {
+
+// The runs' throw-away stores: in memory where the machine offers it, since
+// every store write is flushed to disk with an fsync.
+std::filesystem::path temporaryRoot() {
+    std::error_code ec;
+    const std::filesystem::path shm = "/dev/shm";
+    if (std::filesystem::is_directory(shm, ec) && access(shm.c_str(), W_OK | X_OK) == 0) return shm;
+    return std::filesystem::temp_directory_path();
+}
 
 const char* outcomeName(Outcome o) {
     switch (o) {
@@ -151,6 +161,11 @@ int Runner::setUp(const Options& options) {
         }
     }
 
+    // Nothing is drawn here: keep the sizes, free the pixels, so each run's
+    // fork copies a small process.
+    eng::TextureCache::getInstance().dropPixels();
+    malloc_trim(0);
+
     std::vector<std::string> expected;
     auto runs = runsToPlay(options, expected);
     if (!runs) return kExitBadArguments;
@@ -274,7 +289,7 @@ int Runner::play(const Options& options) {
 int Runner::playRuns(const std::vector<RunSpec>& runs, const std::vector<std::string>& expected,
                      const Options& options) {
     m_results.clear();
-    std::string pattern = (std::filesystem::temp_directory_path() / "orchard-playtest-XXXXXX").string();
+    std::string pattern = (temporaryRoot() / "orchard-playtest-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
         std::fprintf(stderr, "orchard-playtest: no temporary folder for the store\n");
         return kExitBadArguments;

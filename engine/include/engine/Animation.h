@@ -10,6 +10,7 @@
 
 namespace eng {
 
+class Sprite;
 class SpriteFrame;
 
 class Animation : public Ref {
@@ -63,6 +64,8 @@ public:
 private:
     Animation* m_animation = nullptr;
     SpriteFrame* m_originalFrame = nullptr;
+    // The target as a sprite (or nothing), set when the action starts on it.
+    Sprite* m_sprite = nullptr;
     long m_shownIndex = -1;
 };
 

@@ -24,6 +24,9 @@ public:
     Size getContentSize() const { return Size(float(m_width), float(m_height)); }
     // RGBA8, row 0 at the top.
     const std::vector<uint8_t>& getPixels() const { return m_pixels; }
+    // Frees the pixels and keeps the size. For runs that never draw: only
+    // sizes matter there, and a smaller process forks faster.
+    void dropPixels();
     // The cache key: full path of the file it came from, or a made-up name.
     const std::string& getPath() const { return m_path; }
 

@@ -49,6 +49,9 @@ public:
     // Drops the textures nothing but the cache holds.
     void removeUnusedTextures();
     size_t getTextureCount() const { return m_textures.size(); }
+    // Frees the pixels of every cached texture (sizes stay): for headless
+    // tools that never draw.
+    void dropPixels();
 
     // Blocks until the loader has decoded every queued request and posted it
     // to the main thread (the call-backs still wait for the next frame).

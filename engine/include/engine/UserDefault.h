@@ -6,6 +6,7 @@
 // logged, and the store starts empty.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -42,6 +43,11 @@ public:
     // Writes the file now; answers false (and logs) when it could not.
     bool flush();
 
+    // Grows with every change of any entry (and with a reload or reset), and
+    // never repeats within a process: a reader that shows stored values every
+    // frame rereads them only when it has moved.
+    static uint64_t revision() { return s_revision; }
+
     // One stored entry as the file keeps it: its type and its value as text.
     struct Entry {
         enum class Type { Bool, Int, Float, Double, String } type;
@@ -56,6 +62,7 @@ private:
     bool moveFileAside(const std::string& why);
     void set(const std::string& key, Entry::Type type, std::string text);
 
+    static inline uint64_t s_revision = 1;
     std::map<std::string, Entry> m_entries;
     // The file could not be read nor moved aside: leave it alone.
     bool m_fileBlocked = false;

@@ -37,7 +37,9 @@ void Animate::startWithTarget(Node* target) {
     m_shownIndex = -1;
     if (m_originalFrame) m_originalFrame->release();
     m_originalFrame = nullptr;
-    auto* sprite = dynamic_cast<Sprite*>(target);
+    // Looked up once: update runs every frame.
+    m_sprite = dynamic_cast<Sprite*>(target);
+    Sprite* sprite = m_sprite;
     if (sprite && m_animation->getRestoreOriginalFrame()) {
         m_originalFrame = sprite->getSpriteFrame();
         if (m_originalFrame) m_originalFrame->retain();
@@ -46,7 +48,7 @@ void Animate::startWithTarget(Node* target) {
 
 void Animate::stop() {
     if (m_originalFrame) {
-        if (auto* sprite = dynamic_cast<Sprite*>(m_target)) sprite->setSpriteFrame(m_originalFrame);
+        if (m_sprite && m_target) m_sprite->setSpriteFrame(m_originalFrame);
         m_originalFrame->release();
         m_originalFrame = nullptr;
     }
@@ -54,7 +56,7 @@ void Animate::stop() {
 }
 
 void Animate::update(float t) {
-    auto* sprite = dynamic_cast<Sprite*>(m_target);
+    Sprite* sprite = m_target ? m_sprite : nullptr;
     const std::vector<SpriteFrame*>& frames = m_animation->getFrames();
     const long count = static_cast<long>(frames.size());
     const long units = count * static_cast<long>(m_animation->getLoops());

@@ -31,6 +31,8 @@ void Texture2D::setBackendHandle(void* handle, std::function<void(void*)> releas
     m_backendRelease = std::move(release);
 }
 
+void Texture2D::dropPixels() { std::vector<uint8_t>().swap(m_pixels); }
+
 long Texture2D::liveTextures() { return g_liveTextures.load(); }
 
 }  // namespace eng

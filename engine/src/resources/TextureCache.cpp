@@ -192,6 +192,10 @@ void TextureCache::removeAllTextures() {
     for (auto& [key, texture] : textures) texture->release();
 }
 
+void TextureCache::dropPixels() {
+    for (auto& [key, texture] : m_textures) texture->dropPixels();
+}
+
 void TextureCache::removeUnusedTextures() {
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         if (it->second->getReferenceCount() == 1) {

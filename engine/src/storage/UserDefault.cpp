@@ -35,8 +35,10 @@ std::string defaultDataDirectory() {
     if (base.empty()) {
         if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) base = pw->pw_dir;
     }
-    if (base.empty()) base = ".";
-    return base + "/.local/share/" + kAppFolder;
+    const char* under = "/.local/share/";
+    // No home at all: beside the working folder.
+    if (base.empty()) under = "./.local/share/";
+    return base + under + kAppFolder;
 }
 
 bool ensureDirectory(const std::string& dir) {
@@ -109,6 +111,7 @@ UserDefault* UserDefault::getInstance() {
 
 void UserDefault::setDataDirectory(const std::string& dir) {
     s_dataDirectory = dir;
+    ++s_revision;
     if (s_instance) {
         s_instance->m_entries.clear();
         s_instance->m_fileBlocked = false;
@@ -123,6 +126,7 @@ std::string UserDefault::getDataDirectory() {
 std::string UserDefault::getFilePath() { return getDataDirectory() + "/" + kFileName; }
 
 void UserDefault::reset() {
+    ++s_revision;
     delete s_instance;
     s_instance = nullptr;
 }
@@ -179,6 +183,7 @@ bool UserDefault::flush() {
 
 void UserDefault::set(const std::string& key, Entry::Type type, std::string text) {
     m_entries[key] = Entry{type, std::move(text)};
+    ++s_revision;
 }
 
 void UserDefault::setBoolForKey(const std::string& key, bool value) {
@@ -245,6 +250,8 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
 
 bool UserDefault::hasKey(const std::string& key) const { return m_entries.count(key) != 0; }
 
-void UserDefault::deleteValueForKey(const std::string& key) { m_entries.erase(key); }
+void UserDefault::deleteValueForKey(const std::string& key) {
+    if (m_entries.erase(key)) ++s_revision;
+}
 
 }  // namespace eng
