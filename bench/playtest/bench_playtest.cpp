@@ -1,7 +1,10 @@
 // Level plays per minute on one core: the greedy bot plays levels 1 to 30
 // through the runner, each play in its own child process as the program
-// does, tutorials skipped. The target is 2,400 plays a minute.
+// does, tutorials skipped. The target is 2,400 plays a minute. Wall time
+// counts what the machine's other work takes away; processor time does not.
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <chrono>
 
@@ -9,6 +12,18 @@
 #include "engine/Log.h"
 
 namespace {
+
+// Processor time used so far by this process and its finished runs.
+double cpuSeconds() {
+    double total = 0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        getrusage(who, &usage);
+        total += double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                 double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
+    return total;
+}
 
 void BM_GreedyPlaysLevels1To30(benchmark::State& state) {
     eng::setLogSink([](const std::string&) {});
@@ -31,18 +46,22 @@ void BM_GreedyPlaysLevels1To30(benchmark::State& state) {
         run.skipTutorials = true;
         runs.push_back(run);
     }
-    double seconds = 0;
+    double seconds = 0, cpu = 0;
     size_t plays = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = cpuSeconds();
         if (runner.playRuns(runs, {}, options) != playtest::kExitDone) {
             state.SkipWithError(("a run broke: " + runner.summary()).c_str());
             return;
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu += cpuSeconds() - cpuStart;
         plays += runs.size();
     }
     state.counters["plays_per_minute"] = seconds > 0 ? double(plays) * 60.0 / seconds : 0;
+    // The same over processor time: what one core gives when it is not shared.
+    state.counters["plays_per_cpu_minute"] = cpu > 0 ? double(plays) * 60.0 / cpu : 0;
 }
 BENCHMARK(BM_GreedyPlaysLevels1To30)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -36,6 +36,18 @@ TEST_F(TextureTest, DecodesToStraightRgbaTopRowFirst) {
     EXPECT_EQ(px[at31 + 3], 251);
 }
 
+TEST_F(TextureTest, DroppedPixelsKeepTheSizeAndTheFrames) {
+    frames().addSpriteFramesWithFile("sheet.plist");
+    Texture2D* texture = textures().addImage("gradient4x2.png");
+    ASSERT_NE(texture, nullptr);
+    textures().dropPixels();
+    EXPECT_TRUE(texture->getPixels().empty());
+    EXPECT_EQ(texture->getContentSize(), Size(4, 2));
+    // The cache still answers the same texture, and frames still resolve.
+    EXPECT_EQ(textures().addImage("gradient4x2.png"), texture);
+    EXPECT_NE(frames().getSpriteFrameByName("plain.png"), nullptr);
+}
+
 TEST_F(TextureTest, CacheKeysByFullPathAndRemoves) {
     const long before = Texture2D::liveTextures();
     Texture2D* byName = textures().addImage("gradient4x2.png");

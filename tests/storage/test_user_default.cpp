@@ -117,6 +117,29 @@ TEST_F(StoreTest, AbsentKeysAnswerDefaultsAndDeletionIsWritten) {
     EXPECT_EQ(u->getStringForKey("coins"), "replaced by text");
 }
 
+TEST_F(StoreTest, TheRevisionMovesWithEveryChangeOnly) {
+    uint64_t seen = UserDefault::revision();
+    auto moved = [&seen] {
+        const uint64_t now = UserDefault::revision();
+        const bool did = now != seen;
+        seen = now;
+        return did;
+    };
+    store()->getIntegerForKey("coins", 3);
+    store()->flush();
+    EXPECT_FALSE(moved()) << "reads and flushes change nothing";
+    store()->setIntegerForKey("coins", 4);
+    EXPECT_TRUE(moved());
+    store()->setIntegerForKey("coins", 4);
+    EXPECT_TRUE(moved()) << "a write counts even when the value is the same";
+    store()->deleteValueForKey("absent");
+    EXPECT_FALSE(moved());
+    store()->deleteValueForKey("coins");
+    EXPECT_TRUE(moved());
+    reopen();
+    EXPECT_TRUE(moved()) << "a reload may bring other values";
+}
+
 TEST_F(StoreTest, WritesStayInMemoryUntilFlush) {
     store()->setIntegerForKey("level", 7);
     EXPECT_FALSE(fs::exists(filePath()));

@@ -204,7 +204,8 @@ void ActionManager::update(float dt) {
     // Targets and actions added while stepping get their first step next frame.
     const size_t targetCount = im.order.size();
     for (size_t i = 0; i < targetCount; ++i) {
-        std::shared_ptr<TargetEntry> entry = im.order[i];
+        // Entries leave the order only outside an update, so this stays valid.
+        TargetEntry* entry = im.order[i].get();
         if (entry->dead || entry->paused) continue;
         // Keep the node alive while its actions run: one may remove it from
         // its parent (the last owner).

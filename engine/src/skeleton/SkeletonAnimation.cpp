@@ -1,7 +1,12 @@
 #include "engine/SkeletonAnimation.h"
 
 #include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <tuple>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/PlistReader.h"
 #include "engine/Sprite.h"
@@ -13,10 +18,35 @@ namespace {
 // Frame steps are floats summed into a double; this keeps 30 steps of 1/60 s
 // from falling a hair short of 0.5 s.
 constexpr double kTimeEpsilon = 1e-6;
+
+// Every character on screen reads the same file: parse it once. Keyed by the
+// file's size and time as well, so a file written anew is read anew.
+std::shared_ptr<const SkeletonData> loadSkeleton(const std::string& skelFile) {
+    using Key = std::tuple<std::string, uintmax_t, std::filesystem::file_time_type>;
+    static std::map<Key, std::shared_ptr<const SkeletonData>> cache;
+    const std::string path = FileUtils::getInstance().findFullPath(skelFile);
+    std::error_code sizeError, timeError;
+    const Key key{path, std::filesystem::file_size(path, sizeError), std::filesystem::last_write_time(path, timeError)};
+    const bool cacheable = !path.empty() && !sizeError && !timeError;
+    if (cacheable) {
+        if (const auto it = cache.find(key); it != cache.end()) return it->second;
+    }
+    Value root;
+    std::string error;
+    // The reader logs a missing or unreadable file itself.
+    if (!PlistReader::readFile(skelFile, root, &error)) return nullptr;
+    auto skeleton = std::make_shared<SkeletonData>();
+    if (!parseSkeleton(root, *skeleton, error)) {
+        log("SkeletonAnimation: %s: %s", skelFile.c_str(), error.c_str());
+        return nullptr;
+    }
+    if (cacheable) cache[key] = skeleton;
+    return skeleton;
+}
 }  // namespace
 
 struct SkeletonAnimation::Data {
-    SkeletonData skeleton;
+    std::shared_ptr<const SkeletonData> skeleton;
     struct BoneNode {
         Node* node = nullptr;      // owned by its parent node
         Sprite* sprite = nullptr;  // the same node when the bone has an image
@@ -45,18 +75,11 @@ SkeletonAnimation* SkeletonAnimation::create(const std::string& name) {
 
 bool SkeletonAnimation::initWithName(const std::string& name) {
     if (!Node::init()) return false;
-    const std::string skelFile = name + ".skel";
-    Value root;
-    std::string error;
-    // The reader logs a missing or unreadable file itself.
-    if (!PlistReader::readFile(skelFile, root, &error)) return false;
-    if (!parseSkeleton(root, m_data->skeleton, error)) {
-        log("SkeletonAnimation: %s: %s", skelFile.c_str(), error.c_str());
-        return false;
-    }
+    m_data->skeleton = loadSkeleton(name + ".skel");
+    if (!m_data->skeleton) return false;
     if (!SpriteFrameCache::getInstance().addSpriteFramesWithFile(name + "0.plist")) return false;
 
-    const auto& bones = m_data->skeleton.bones;
+    const auto& bones = m_data->skeleton->bones;
     m_data->nodes.resize(bones.size());
     m_data->poses.resize(bones.size());
     for (size_t i = 0; i < bones.size(); ++i) {
@@ -79,15 +102,15 @@ bool SkeletonAnimation::initWithName(const std::string& name) {
     return true;
 }
 
-int SkeletonAnimation::getAnimationCount() const { return int(m_data->skeleton.animations.size()); }
+int SkeletonAnimation::getAnimationCount() const { return int(m_data->skeleton->animations.size()); }
 
 std::string SkeletonAnimation::getAnimationName(int index) const {
     if (index < 0 || index >= getAnimationCount()) return {};
-    return m_data->skeleton.animations[size_t(index)].name;
+    return m_data->skeleton->animations[size_t(index)].name;
 }
 
 int SkeletonAnimation::findAnimation(const std::string& name) const {
-    const auto& anims = m_data->skeleton.animations;
+    const auto& anims = m_data->skeleton->animations;
     for (size_t i = 0; i < anims.size(); ++i) {
         if (anims[i].name == name) return int(i);
     }
@@ -96,7 +119,7 @@ int SkeletonAnimation::findAnimation(const std::string& name) const {
 
 float SkeletonAnimation::getAnimationDuration(int index) const {
     if (index < 0 || index >= getAnimationCount()) return 0.f;
-    return m_data->skeleton.animations[size_t(index)].duration;
+    return m_data->skeleton->animations[size_t(index)].duration;
 }
 
 bool SkeletonAnimation::playAnimation(int index, bool loop) {
@@ -121,14 +144,14 @@ int SkeletonAnimation::getCurrentAnimation() const { return m_data->current; }
 float SkeletonAnimation::getAnimationTime() const { return float(m_data->time); }
 
 Node* SkeletonAnimation::getBone(const std::string& name) const {
-    const int i = m_data->skeleton.findBone(name);
+    const int i = m_data->skeleton->findBone(name);
     return i < 0 ? nullptr : m_data->nodes[size_t(i)].node;
 }
 
 void SkeletonAnimation::update(float dt) {
     Data& d = *m_data;
     if (!d.playing) return;
-    const double duration = d.skeleton.animations[size_t(d.current)].duration;
+    const double duration = d.skeleton->animations[size_t(d.current)].duration;
     d.time += dt;
     if (d.time + kTimeEpsilon >= duration) {
         if (d.loop && duration > 0.0) {
@@ -146,10 +169,10 @@ void SkeletonAnimation::update(float dt) {
 
 void SkeletonAnimation::applyPose(float time) {
     Data& d = *m_data;
-    const auto& bones = d.skeleton.bones;
+    const auto& bones = d.skeleton->bones;
     for (size_t i = 0; i < bones.size(); ++i) d.poses[i] = bones[i].setup;
     if (d.current >= 0) {
-        for (const TrackData& track : d.skeleton.animations[size_t(d.current)].tracks)
+        for (const TrackData& track : d.skeleton->animations[size_t(d.current)].tracks)
             sampleTrack(track, time, d.poses[size_t(track.bone)]);
     }
     for (size_t i = 0; i < bones.size(); ++i) {
