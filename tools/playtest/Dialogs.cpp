@@ -20,10 +20,13 @@ constexpr int kFingerId = 7;
 }
 
 bool swallowLayerShown(const eng::Node* root) {
-    if (!root || !root->isVisible()) return false;
-    if (dynamic_cast<const eng::SwallowLayer*>(root)) return true;
-    for (const eng::Node* child : root->getChildren())
-        if (swallowLayerShown(child)) return true;
+    if (!root) return false;
+    // Asked every frame: start from the few live layers, not the whole tree.
+    for (const eng::SwallowLayer* layer : eng::SwallowLayer::live()) {
+        const eng::Node* node = layer;
+        while (node && node != root && node->isVisible()) node = node->getParent();
+        if (node == root && root->isVisible()) return true;
+    }
     return false;
 }
 

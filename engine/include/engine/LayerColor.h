@@ -2,6 +2,8 @@
 // dialog puts under its content.
 #pragma once
 
+#include <vector>
+
 #include "engine/Scene.h"
 
 namespace eng {
@@ -35,9 +37,14 @@ public:
     static SwallowLayer* create();
     bool init() override;
     EventListenerTouchOneByOne* getTouchListener() const { return m_listener; }
+    ~SwallowLayer() override;
+
+    // Every swallow layer alive, oldest first: lets a tool ask what covers the
+    // screen without walking the whole tree each frame.
+    static const std::vector<SwallowLayer*>& live();
 
 protected:
-    SwallowLayer() = default;
+    SwallowLayer();
     EventListenerTouchOneByOne* m_listener = nullptr;
 };
 

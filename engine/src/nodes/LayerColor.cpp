@@ -1,5 +1,7 @@
 #include "engine/LayerColor.h"
 
+#include <algorithm>
+
 #include "CreateWith.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
@@ -44,6 +46,19 @@ void LayerColor::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     renderer.drawQuad(nullptr, makeQuad(nodeToWorld, area, nullptr, Rect::ZERO, false, false, false),
                       Color4B(m_displayedColor, m_displayedOpacity), m_blend);
 }
+
+namespace {
+std::vector<SwallowLayer*>& liveLayers() {
+    static std::vector<SwallowLayer*> layers;
+    return layers;
+}
+}  // namespace
+
+SwallowLayer::SwallowLayer() { liveLayers().push_back(this); }
+
+SwallowLayer::~SwallowLayer() { std::erase(liveLayers(), this); }
+
+const std::vector<SwallowLayer*>& SwallowLayer::live() { return liveLayers(); }
 
 SwallowLayer* SwallowLayer::create() {
     return createWith(new SwallowLayer(), [](SwallowLayer* l) { return l->init(); });

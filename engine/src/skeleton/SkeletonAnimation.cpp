@@ -85,11 +85,11 @@ bool SkeletonAnimation::initWithName(const std::string& name) {
     for (size_t i = 0; i < bones.size(); ++i) {
         const BoneData& bone = bones[i];
         Data::BoneNode& bn = m_data->nodes[i];
-        if (!bone.setup.frame.empty()) {
+        if (!bone.setupFrame.empty()) {
             // A missing frame is logged by the cache; the bone then has no image.
-            bn.sprite = Sprite::createWithSpriteFrameName(bone.setup.frame);
+            bn.sprite = Sprite::createWithSpriteFrameName(bone.setupFrame);
             bn.node = bn.sprite;
-            if (bn.sprite) bn.shownFrame = bone.setup.frame;
+            if (bn.sprite) bn.shownFrame = bone.setupFrame;
         }
         if (!bn.node) bn.node = Node::create();
         bn.node->setName(bone.name);
@@ -170,7 +170,10 @@ void SkeletonAnimation::update(float dt) {
 void SkeletonAnimation::applyPose(float time) {
     Data& d = *m_data;
     const auto& bones = d.skeleton->bones;
-    for (size_t i = 0; i < bones.size(); ++i) d.poses[i] = bones[i].setup;
+    for (size_t i = 0; i < bones.size(); ++i) {
+        d.poses[i] = bones[i].setup;
+        if (!bones[i].setupFrame.empty()) d.poses[i].frame = &bones[i].setupFrame;
+    }
     if (d.current >= 0) {
         for (const TrackData& track : d.skeleton->animations[size_t(d.current)].tracks)
             sampleTrack(track, time, d.poses[size_t(track.bone)]);
@@ -185,10 +188,10 @@ void SkeletonAnimation::applyPose(float time) {
         bn.node->setScaleY(v[size_t(BoneField::ScaleY)]);
         const float opacity = std::round(v[size_t(BoneField::Opacity)]);
         bn.node->setOpacity(uint8_t(opacity < 0.f ? 0.f : opacity > 255.f ? 255.f : opacity));
-        if (bn.sprite && !pose.frame.empty() && pose.frame != bn.shownFrame) {
+        if (bn.sprite && pose.frame && !pose.frame->empty() && *pose.frame != bn.shownFrame) {
             // Remember the name even if it fails, so a missing frame logs once.
-            bn.shownFrame = pose.frame;
-            bn.sprite->setSpriteFrame(pose.frame);
+            bn.shownFrame = *pose.frame;
+            bn.sprite->setSpriteFrame(*pose.frame);
         }
     }
 }

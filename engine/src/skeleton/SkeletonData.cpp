@@ -84,7 +84,7 @@ bool parseBones(const Value& list, SkeletonData& out, std::string& error) {
         for (size_t f = 0; f < kBoneFieldCount; ++f)
             bone.setup.values[f] = floatOr(v[kFieldNames[f]], bone.setup.values[f]);
         bone.z = v["z"].asInt();
-        bone.setup.frame = v["frame"].asString();
+        bone.setupFrame = v["frame"].asString();
         if (!v["anchor"].isNull()) bone.anchor = PointFromString(v["anchor"].asString());
         parents.push_back(v["parent"].asString());
         out.bones.push_back(std::move(bone));
@@ -207,7 +207,7 @@ void sampleTrack(const TrackData& track, float t, BonePose& pose) {
     }
     for (const auto& [time, frame] : track.frames) {
         if (time > t) break;
-        pose.frame = frame;
+        pose.frame = &frame;
     }
 }
 

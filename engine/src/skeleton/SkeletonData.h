@@ -18,7 +18,9 @@ inline constexpr size_t kBoneFieldCount = size_t(BoneField::Count);
 
 struct BonePose {
     std::array<float, kBoneFieldCount> values{0.f, 0.f, 0.f, 1.f, 1.f, 255.f};
-    std::string frame;
+    // The picture to show, a name held by the skeleton's data (poses are
+    // worked out every frame; the names never change once read).
+    const std::string* frame = nullptr;
 };
 
 struct BoneData {
@@ -26,7 +28,8 @@ struct BoneData {
     int parent = -1;  // index into SkeletonData::bones, -1 for a root bone
     int z = 0;
     Vec2 anchor{0.5f, 0.5f};
-    BonePose setup;
+    BonePose setup;  // its frame is left empty: see setupFrame
+    std::string setupFrame;
 };
 
 struct TrackData {
