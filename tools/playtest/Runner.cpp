@@ -18,6 +18,7 @@
 #include "engine/BMFont.h"
 #include "engine/FileUtils.h"
 #include "engine/Ref.h"
+#include "engine/SkeletonAnimation.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TMXReader.h"
 #include "engine/TextureCache.h"
@@ -155,6 +156,8 @@ int Runner::setUp(const Options& options) {
     for (const char* font : {"font_1.fnt", "font_2.fnt"}) eng::BMFont::get(font);
     // The economy's file is also the sheet of its pictures.
     eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("default.plist", "default.png");
+    // The character every level shows: its sheet and its parsed skeleton.
+    eng::SkeletonAnimation::create("sweetchefgirl");
     for (const std::string& folder : folders) {
         std::error_code ec;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec)) {
