@@ -25,6 +25,12 @@ std::string introFlagKey(int number) { return "ZOPshow_tip_" + std::to_string(to
 
 bool notYetIntroduced(int number) { return eng::UserDefault::getInstance()->getBoolForKey(introFlagKey(number), true); }
 
+int taughtInLevel(int level) {
+    if (level == 8) return kShovel;
+    if (level >= 12 && level <= 15) return level - 10;
+    return 0;
+}
+
 bool allowedInLevel(int number) {
     const int needed = tool(number).neededTarget;
     if (needed == 0) return true;

@@ -45,6 +45,10 @@ bool isTool(int number);
 std::string introFlagKey(int number);
 bool notYetIntroduced(int number);
 
+// The tool a booster tutorial level teaches (8: the shovel, 12 to 15: tools
+// 2 to 5), 0 elsewhere.
+int taughtInLevel(int level);
+
 // The level allows the tool: tools 4 and 5 need a code-66 or code-3 target.
 bool allowedInLevel(int number);
 

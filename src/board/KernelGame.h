@@ -173,6 +173,9 @@ public:
     // Swaps two neighbours; 0 when refused at once, otherwise the swap runs and
     // is kept only if it makes a run.
     int SwapBox(CandyBox* piece1, CandyBox* piece2);
+    // Whether swapping the candies of two neighbouring cells would make a run
+    // the board keeps (checked on the grid, nothing moves).
+    bool swapMakesRun(Cell a, Cell b);
 
     // --- steps of the turn provided by the refill, clearing and bonus modules ---
     // Un-coats a swapped syrup-coated candy standing on visible syrup.

@@ -1,5 +1,7 @@
 // Swapping two neighbouring pieces: the slide animation, the run test that
 // keeps or reverts the swap, and the move it uses.
+#include <cstdlib>
+
 #include "board/BoardSound.h"
 #include "board/CandyBox.h"
 #include "board/KernelGame.h"
@@ -64,6 +66,21 @@ int KernelGame::SwapBox(CandyBox* piece1, CandyBox* piece2) {
                                             })));
     return 1;
 }
+
+bool KernelGame::swapMakesRun(Cell a, Cell b) {
+    if (!inGrid(a.first, a.second) || !inGrid(b.first, b.second)) return false;
+    if (std::abs(a.first - b.first) + std::abs(a.second - b.second) != 1) return false;
+    CandyBox* first = CandyBox_Arr[a.first][a.second];
+    CandyBox* second = CandyBox_Arr[b.first][b.second];
+    if (!first || !second || !CanMove(a.first, a.second) || !CanMove(b.first, b.second)) return false;
+    putInCell(second, a.first, a.second);
+    putInCell(first, b.first, b.second);
+    const bool run = ValidationItem(a.first, a.second, false) || ValidationItem(b.first, b.second, false);
+    putInCell(first, a.first, a.second);
+    putInCell(second, b.first, b.second);
+    return run;
+}
+
 
 void KernelGame::completeSwap(CandyBox* piece1, CandyBox* piece2) {
     const int row1 = piece1->m_row, col1 = piece1->m_col;

@@ -8,7 +8,6 @@
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
-#include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "engine/VisibleRect.h"
@@ -69,6 +68,8 @@ bool GameScene::init() {
     m_tipCells.clear();
     m_tool_index = 0;
     ShowTipNum = 0;
+    m_tipsOpened = false;
+    m_tipButton = nullptr;
     m_z = 0;
 
     const Vec2 centre = eng::VisibleRect::center();
@@ -160,7 +161,7 @@ char GameScene::slideDirection(int dx, int dy) {
 }
 
 bool GameScene::onTouchesBegan(eng::Touch* touch, eng::Event* /*event*/) {
-    if (KernelGame::ControlTouch || !m_board) return false;
+    if (KernelGame::ControlTouch || !m_board || tutorialPending()) return false;
     if (m_tool_index != 0) return true;
     const Vec2 point = m_board->convertToNodeSpace(touch->getLocation());
     m_startPoint = point;
@@ -195,25 +196,6 @@ void GameScene::onTouchesEnded(eng::Touch* touch, eng::Event* /*event*/) {
     if (m_tool_index != 0) toolTouchEnded(m_board->convertToNodeSpace(touch->getLocation()));
     m_begin = m_end = Cell{-1, -1};
 }
-
-// ------------------------------------------------------------------ tutorial
-
-bool GameScene::isTipLevel() const {
-    switch (TopGame::m_level) {
-        case 1: case 2: case 3: case 6: case 8: case 11: case 12: case 13: case 14: case 15: case 20: case 30:
-            return true;
-        default:
-            return false;
-    }
-}
-
-// Placeholders until the tutorial is built: tip levels play without tips.
-void GameScene::ShowTipCenter() {
-    if (isTipLevel()) eng::log("tutorial: level %d has tips, not built yet", TopGame::m_level);
-}
-void GameScene::NewShowTip() {}
-void GameScene::RemoveTip() {}
-void GameScene::ShowToolsTip(int tool) { eng::log("tutorial: tip for booster %d not built yet", tool); }
 
 void GameScene::resetSceneState() {
     GameScene_delegate = nullptr;

@@ -3,12 +3,19 @@
 // level's sounds, the life it costs, and the five-moves banner.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "board/KernelGame.h"
 #include "engine/Event.h"
 #include "engine/Scene.h"
 
 namespace eng {
 class EventListenerCustom;
+class LayerColor;
+class MenuItem;
+class MenuItemSprite;
+class Node;
 class Sprite;
 }  // namespace eng
 
@@ -40,12 +47,37 @@ public:
     // The direction of a slide of (dx, dy) whole units; 0 when dx is 0.
     static char slideDirection(int dx, int dy);
 
-    // --- tutorial ---
+    // --- tutorial (GameSceneTips.cpp) ---
+    enum class TipBubble { Girl, Man };
+    struct TipStep;
+    static constexpr int kTipLayerTag = 5555;
+    static constexpr int kTipLayerZ = 1000;
+    static constexpr int kFingerTag = 5556;
+    static constexpr int kFingerZ = 1500;
     bool isTipLevel() const;
+    // The stored "ShowTip_<level>": true until the level's tutorial is done.
+    static bool tipsWanted(int level);
+    static void setTipsDone(int level);
+    // A tip level takes no touches before its opening tip has been shown.
+    bool tutorialPending() const;
     void ShowTipCenter();
     void NewShowTip();
     void RemoveTip();
+    // Raises the pieces of the current tip's cells above the tip layer and
+    // shows the finger on its swipe; true when a swipe the board would keep
+    // is shown.
+    bool ShowTip_InMap();
     void ShowToolsTip(int tool);
+    // A speech bubble sliding in to `position` (board space) from 300 to the
+    // left (`fromLeft`) or right; `offset` shifts the text sideways.
+    eng::Node* girlMessage(eng::Vec2 position, const std::string& text, bool fromLeft, float offset);
+    eng::Node* manMessage(eng::Vec2 position, const std::string& text, bool fromLeft, float offset);
+    eng::MenuItemSprite* createButton(const std::string& title);
+    // Takes the tip layer, the finger and the arrows away and puts every
+    // raised piece and the display back; the step counter stays.
+    void clearTipOverlay();
+    // The "ok" of the tip on screen, if one is waiting to be pressed.
+    eng::MenuItem* tipButton() const { return m_tipButton; }
 
     // --- boosters: the bar's part of the touch handling ---
     // True when the touch began on a booster of the bar (then no cell is recorded).
@@ -77,4 +109,26 @@ private:
     Cell m_end{-1, -1};
     eng::Sprite* m_leftMoves = nullptr;
     eng::EventListenerCustom* m_showLeftMoveListener = nullptr;
+
+    // --- tutorial state ---
+    bool m_tipsOpened = false;
+    bool m_toolRaised = false;
+    eng::MenuItem* m_tipButton = nullptr;
+    bool m_targetsRaised = false;
+    int m_hudZ = 0;
+    eng::LayerColor* addTipLayer(bool besideDisplay = false);
+    eng::Node* speechBubble(TipBubble who, eng::Vec2 position, const std::string& text, bool fromLeft, float offset);
+    // A bubble of the step on the tip layer, its "ok" running `then`.
+    eng::Node* showBubble(TipBubble who, const std::string& text, bool withOk, std::function<void()> then);
+    eng::Vec2 bubblePosition() const;
+    void showFollowUp(const TipStep& step);
+    void showOpeningOf(int level);
+    void showToolChoice();
+    void showTargetsArrow();
+    void raiseTargets(bool up);
+    void pointArrowAt(eng::Node* parent, eng::Vec2 at, bool up);
+    void finishTutorial();
+    bool boosterTipLevel() const;
+    // Pieces raised by the tip, cell by cell, to put back on removal.
+    CellList m_raisedCells;
 };

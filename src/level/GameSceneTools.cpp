@@ -10,7 +10,6 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
-#include "engine/UserDefault.h"
 #include "host/MyJniHelper.h"
 #include "level/GameArt.h"
 #include "level/GameScene.h"
@@ -25,13 +24,6 @@ constexpr int kAimedIconZ = 9999;
 constexpr int kUsedIconZ = 2000;
 // The tutorial raises the pieces it wants touched above its dim layer.
 constexpr int kTutorialRaised = 1000;
-
-// The tool a booster tutorial teaches: level 8 the shovel, 12 to 15 tools 2 to 5.
-int taughtTool(int level) {
-    if (level == 8) return booster::kShovel;
-    if (level >= 12 && level <= 15) return level - 10;
-    return 0;
-}
 
 // The dimmed help panel with the tool's icon and what it does.
 void showHelpPanel(KernelGame* board, int tool) {
@@ -112,13 +104,13 @@ bool GameScene::touchBeganOnTools(Vec2 boardPoint) {
     if (m_tool_index == 0) return true;
 
     if (m_board->getChildByTag(booster::kTipLayerTag)) {
-        const int taught = taughtTool(TopGame::m_level);
+        const int taught = booster::taughtInLevel(TopGame::m_level);
         if (taught) {
             if (pressed != taught) {
                 m_tool_index = 0;
                 return true;
             }
-            m_board->removeChildByTag(booster::kTipLayerTag);
+            clearTipOverlay();
             ShowToolsTip(pressed);
         }
     }
@@ -151,8 +143,8 @@ void GameScene::toolTouchEnded(Vec2 boardPoint) {
     }
     if (tutorial) {
         if (!used) return;
-        m_board->removeChildByTag(booster::kTipLayerTag);
-        eng::UserDefault::getInstance()->setBoolForKey("ShowTip_" + std::to_string(TopGame::m_level), false);
+        clearTipOverlay();
+        setTipsDone(TopGame::m_level);
     }
     if (eng::Sprite* icon = m_board->toolIcon(tool)) icon->setLocalZOrder(kUsedIconZ);
     m_board->SetToolsPosBack(tool);

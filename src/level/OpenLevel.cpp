@@ -4,8 +4,8 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
+#include "level/GameScene.h"
 #include "level/Level.h"
-#include "level/TipScene.h"
 
 void preloadLevelArt() {
     auto& frames = eng::SpriteFrameCache::getInstance();
@@ -17,7 +17,7 @@ bool openLevelDirectly(int level) {
     if (!selectLevelForPlay(level, true)) return false;
     // The loading screen is skipped, so its sheets are loaded here.
     preloadLevelArt();
-    eng::Scene* scene = TipScene::createScene();
+    eng::Scene* scene = GameScene::createScene();
     eng::Director* director = eng::Director::getInstance();
     if (director->getRunningScene())
         director->replaceScene(scene);

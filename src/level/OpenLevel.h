@@ -1,9 +1,9 @@
-// Straight to a level's intro screen, past the menus: the desktop shell's
-// "--level N" for level designers.
+// Straight into a level's game scene, past the menus and its intro: the
+// desktop shell's "--level N" for level designers.
 #pragma once
 
-// Selects level N for play (stars read from the store) and runs its intro
-// screen, loading the board's sprite sheets first. False, with a log line,
+// Selects level N for play (stars read from the store) and runs its game
+// scene, loading the board's sprite sheets first. False, with a log line,
 // for a level that cannot be played.
 bool openLevelDirectly(int level);
 

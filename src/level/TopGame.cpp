@@ -146,8 +146,8 @@ void TopGame::buildPersonPanel() {
         return sprite;
     };
     place("Top_PersonBg.png", Vec2(-2, -66), 200);
-    place("target.png", Vec2(-250, 60), 202);
-    place("Top_TargetBg.png", Vec2(-250, -45), 201);
+    m_targetCaption = place("target.png", Vec2(-250, 60), 202);
+    m_targetBackground = place("Top_TargetBg.png", Vec2(-250, -45), 201);
     place("Top_MovesBg.png", Vec2(250, -60), 200);
 
     Girl_Person = eng::SkeletonAnimation::create("sweetchefgirl");
@@ -320,6 +320,8 @@ void TopGame::useMovesBottle() {
                                             }),
                                             eng::RemoveSelf::create()));
 }
+
+bool TopGame::goalBannerShown() const { return getChildByTag(kGoalBannerTag) != nullptr; }
 
 Vec2 TopGame::screenToHud(Vec2 screenPoint) const {
     const Vec2 origin = eng::Director::getInstance()->getVisibleOrigin();

@@ -95,6 +95,11 @@ public:
     // Amount shown as arrived in a slot (lags behind m_scores while icons fly).
     int arrivedInSlot(int slot) const { return m_arrived[slot]; }
     bool settingsExpanded() const { return m_settingsOpen; }
+    // The goal banner that opens the level is still up (it takes every touch).
+    bool goalBannerShown() const;
+    // The "Target" caption and the panel behind the target icons.
+    eng::Sprite* targetCaption() const { return m_targetCaption; }
+    eng::Sprite* targetBackground() const { return m_targetBackground; }
 
     // Read by the booster bar: the level has a code-3 / code-66 target.
     bool m_hasCakeTarget = false;
@@ -124,6 +129,8 @@ private:
     eng::Vec2 screenToHud(eng::Vec2 screenPoint) const;
     static void pulse(eng::Node* node, float from, float peak, float peakTime, float back, float backTime);
 
+    eng::Sprite* m_targetCaption = nullptr;
+    eng::Sprite* m_targetBackground = nullptr;
     eng::Sprite* m_barBg = nullptr;
     eng::ProgressTimer* m_bar = nullptr;
     eng::Sprite* m_starMarkers[3] = {};

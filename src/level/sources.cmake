@@ -4,6 +4,7 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TopGameBuyStep.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameSceneTools.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameSceneTips.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KeyboardPlay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AudioSystem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameArt.cpp

@@ -209,6 +209,8 @@ TEST_F(Swap, FiveMovesLeftShowsTheNoticeAndFourHidesIt) {
 }
 
 TEST_F(Swap, TheFirstLevelsNeverShowTheNotice) {
+    // Level 3's tutorial has been played already.
+    GameScene::setTipsDone(3);
     ASSERT_NE(open(kTwoFours, 6, 3), nullptr);
     slide(1, 2, Vec2(2, -40));
     step(0.25f);

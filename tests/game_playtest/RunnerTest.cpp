@@ -191,8 +191,8 @@ TEST_F(PlaytestProgram, ASwapThatMakesNoRunIsRevertedAndTheNextOneTried) {
 TEST_F(PlaytestProgram, OneOfferIsBoughtTheNextDeclined) {
     const std::string dir = levelWithMoves("one-move", 30, 1);
 
-    const Outcome o = run("--level 30 --bot greedy --buy-moves 1 --resources " + dir + " --trace " + path("t.jsonl") +
-                          " --record " + path("r.jsonl"));
+    const Outcome o = run("--level 30 --bot greedy --skip-tutorials --buy-moves 1 --resources " + dir + " --trace " +
+                          path("t.jsonl") + " --record " + path("r.jsonl"));
     ASSERT_EQ(o.status, 0) << o.err;
     std::vector<std::string> events;
     std::vector<long> moves;
@@ -254,6 +254,41 @@ TEST_F(PlaytestProgram, ALevelOutlastingItsMovesIsReported) {
 }  // namespace
 
 namespace {
+
+// A new player's runs: the tips' "ok" buttons are pressed, the shown swipes
+// made, the shovel lesson followed, and the finished tutorials stored as done.
+TEST_F(PlaytestProgram, TutorialLevelsArePlayedThroughTheirTips) {
+    for (int level : {1, 2, 8, 30}) {
+        const std::string store = path("store" + std::to_string(level));
+        std::filesystem::create_directories(store);
+        const Outcome o = run("--level " + std::to_string(level) + " --bot greedy --data-dir " + store + " --record " +
+                              path("r.jsonl"));
+        ASSERT_EQ(o.status, 0) << level << ": " << o.err;
+        const auto record = lines(path("r.jsonl"));
+        ASSERT_EQ(record.size(), 1u);
+        EXPECT_EQ(playtest::jsonString(record[0], "outcome"), "end") << level;
+        const long oks = playtest::jsonLong(record[0], "tipOks").value_or(0);
+        EXPECT_GE(oks, 1) << level;
+        const bool done = read(store + "/UserDefault.xml")
+                              .find("key=\"ShowTip_" + std::to_string(level) + "\" type=\"bool\" value=\"false\"") !=
+                          std::string::npos;
+        // Level 1's last tip comes at the third turn end, which a quick win never reaches.
+        if (level != 1 || oks == 4) {
+            EXPECT_TRUE(done) << level;
+        }
+    }
+}
+
+// A scripted swipe the tip does not show is refused; the shown one is played.
+TEST_F(PlaytestProgram, TipsRefuseOtherScriptedSwipes) {
+    const Outcome o = run("--level 1 --moves \"0,3,d 6,2,s\" --seed 2 --trace " + path("t.jsonl"));
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::vector<std::string> events;
+    for (const auto& line : lines(path("t.jsonl"))) events.push_back(playtest::jsonString(line, "event").value_or("?"));
+    const std::vector<std::string> opening = {"tip", "tip", "tip", "start", "refused", "turn"};
+    ASSERT_GE(events.size(), opening.size());
+    EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + long(opening.size())), opening);
+}
 
 // The short soak: every shipped level once with the greedy bot, then the
 // record replayed. Any broken invariant, crash or diverging replay fails it.

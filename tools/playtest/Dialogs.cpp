@@ -10,6 +10,7 @@
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
 #include "engine/Node.h"
+#include "level/GameScene.h"
 #include "level/BuyStepPanel.h"
 #include "level/TopGame.h"
 
@@ -44,10 +45,23 @@ int offerPrice() { return int(std::ceil(purchaseAPI::getPropPrice(BuyStepPanel::
 void pressButton(eng::MenuItem* item) {
     if (!item) return;
     const eng::Size size = item->getContentSize();
-    const eng::Vec2 at = item->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
+    tapAt(item->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2)));
+}
+
+void tapAt(eng::Vec2 screenPoint) {
     auto* dispatcher = eng::Director::getInstance()->getEventDispatcher();
-    dispatcher->dispatchTouchBegan(kFingerId, at);
-    dispatcher->dispatchTouchEnded(kFingerId, at);
+    dispatcher->dispatchTouchBegan(kFingerId, screenPoint);
+    dispatcher->dispatchTouchEnded(kFingerId, screenPoint);
+}
+
+eng::MenuItem* tipButtonToPress() {
+    const GameScene* scene = GameScene::GameScene_delegate;
+    eng::MenuItem* ok = scene ? scene->tipButton() : nullptr;
+    if (!ok) return nullptr;
+    // Read once the bubble has slid in, as a player would.
+    for (const eng::Node* n = ok; n && n->getTag() != GameScene::kTipLayerTag; n = n->getParent())
+        if (!n->isVisible() || n->getNumberOfRunningActions() > 0) return nullptr;
+    return ok;
 }
 
 bool anythingMoving(const eng::Node* node, const eng::Node* skip) {

@@ -6,12 +6,17 @@
 #include "Dialogs.h"
 #include "Invariants.h"
 #include "JsonLine.h"
+#include "board/BoosterTools.h"
+#include "board/CandyBox.h"
 #include "board/GameRandom.h"
 #include "board/KernelGame.h"
+#include "board/ObstacleBox.h"
 #include "economy/purchaseAPI.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/Menu.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "level/GameScene.h"
 #include "level/Level.h"
@@ -106,7 +111,47 @@ RunResult Playthrough::run() {
 int Playthrough::moveBudget() const { return m_startMoves + kOfferMoves * m_result.offersBought; }
 
 bool Playthrough::playerCanMove() const {
-    return !KernelGame::ControlTouch && GameScene::m_tool_index == 0 && !swallowLayerShown(m_scene);
+    const GameScene* scene = GameScene::GameScene_delegate;
+    return !KernelGame::ControlTouch && GameScene::m_tool_index == 0 && !swallowLayerShown(m_scene) &&
+           !(scene && scene->tutorialPending());
+}
+
+bool Playthrough::playTutorial(KernelGame& board) {
+    if (eng::MenuItem* ok = tipButtonToPress()) {
+        pressButton(ok);
+        // Taken once the button lets go of it.
+        if (GameScene::GameScene_delegate && GameScene::GameScene_delegate->tipButton() != ok) {
+            ++m_result.tipOks;
+            emit("tip");
+        }
+        return true;
+    }
+    // A booster lesson: press the tool it points at, then release over the
+    // piece it raised.
+    const int tool = booster::taughtInLevel(m_spec.level);
+    if (!tool || !board.getChildByTag(GameScene::kTipLayerTag) || KernelGame::ControlTouch || TopGame::win ||
+        swallowLayerShown(m_scene))
+        return false;
+    if (GameScene::m_tool_index == 0) {
+        const eng::Sprite* icon = board.toolIcon(tool);
+        if (!icon || !icon->isVisible()) return false;
+        tapAt(board.convertToWorldSpace(icon->getPosition()));
+        emit("tool");
+        return true;
+    }
+    for (int row = 0; row < KernelGame::Row_InMap; ++row) {
+        for (int col = 0; col < KernelGame::Col_InMap; ++col) {
+            const eng::Node* candy = KernelGame::CandyBox_Arr[row][col];
+            const eng::Node* obstacle = KernelGame::ObstacleBox_Arr[row][col];
+            if ((candy && candy->getLocalZOrder() > GameScene::kTipLayerZ) ||
+                (obstacle && obstacle->getLocalZOrder() > GameScene::kTipLayerZ)) {
+                tapAt(board.convertToWorldSpace(board.getPoint(row, col)));
+                emit("tool");
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void Playthrough::observe() {
@@ -149,6 +194,10 @@ void Playthrough::observe() {
         }
     }
 
+    if (playTutorial(*board)) {
+        m_lastActivity = m_time;
+        return;
+    }
     const bool canMove = playerCanMove();
     if (!canMove) {
         checkStuck(board);

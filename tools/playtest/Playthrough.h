@@ -42,6 +42,8 @@ struct RunResult {
     int score = 0;
     int turns = 0;
     int offersBought = 0;
+    // Tutorial "ok" buttons pressed.
+    int tipOks = 0;
     // Every swipe injected, refused and reverted ones too: a replay injects the same.
     std::vector<Move> applied;
     std::string finalTrace;
@@ -72,6 +74,9 @@ private:
     void onWaiting(KernelGame& board);
     void makeMove(KernelGame& board);
     void onOffer();
+    // Presses a tip's "ok", or plays a booster lesson's press and release;
+    // true when it did.
+    bool playTutorial(KernelGame& board);
     void checkStuck(KernelGame* board);
     // Writes the event's trace object; the last one becomes the final state.
     void emit(const std::string& event);

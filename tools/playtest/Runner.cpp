@@ -101,6 +101,7 @@ std::string resultLine(const RunResult& r) {
     out += ",\"score\":" + std::to_string(r.score) + ",\"turns\":" + std::to_string(r.turns);
     out += ",\"offersBought\":" + std::to_string(r.offersBought);
     out += ",\"gameSeconds\":" + std::to_string(long(r.gameSeconds));
+    out += ",\"tipOks\":" + std::to_string(r.tipOks);
     out += ",\"failure\":\"" + jsonEscape(r.failure) + "\"";
     out += ",\"moves\":\"" + formatMoves(r.applied) + "\"";
     out += ",\"final\":" + (r.finalTrace.empty() ? std::string("{}") : r.finalTrace) + "}";
@@ -132,6 +133,7 @@ std::optional<RunResult> parseResultLine(const std::string& line) {
     r.turns = int(jsonLong(line, "turns").value_or(0));
     r.offersBought = int(jsonLong(line, "offersBought").value_or(0));
     r.gameSeconds = double(jsonLong(line, "gameSeconds").value_or(0));
+    r.tipOks = int(jsonLong(line, "tipOks").value_or(0));
     r.failure = jsonString(line, "failure").value_or("");
     r.applied = std::move(*applied);
     r.finalTrace = *final == "{}" ? std::string() : *final;
