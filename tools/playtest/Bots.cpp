@@ -103,6 +103,9 @@ double greedyScore(KernelGame& board, const Move& move) {
     for (const Cell& cell : cleared) {
         const CandyBox* piece = KernelGame::CandyBox_Arr[cell.first][cell.second];
         if (piece && pieceWanted(piece->m_type)) score += 10;
+        // A bomb loses the level when its count runs out: defuse it, the
+        // sooner the nearer it is to zero.
+        if (piece && piece->m_bombLabel) score += 8 + 120.0 / std::max(1, piece->m_bombCount);
         if (KernelGame::RugBox_Arr[cell.first][cell.second]) runTouchesJam = true;
         lowest = std::min(lowest, cell.first);
         // Obstacles beside the run take a hit.

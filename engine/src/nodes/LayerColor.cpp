@@ -48,9 +48,10 @@ void LayerColor::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
 }
 
 namespace {
+// Never destroyed: a layer may outlive static destruction at exit.
 std::vector<SwallowLayer*>& liveLayers() {
-    static std::vector<SwallowLayer*> layers;
-    return layers;
+    static auto* layers = new std::vector<SwallowLayer*>();
+    return *layers;
 }
 }  // namespace
 
