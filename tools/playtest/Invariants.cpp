@@ -15,7 +15,12 @@ namespace playtest {
 
 namespace {
 
-std::string at(int row, int col) { return "(" + std::to_string(row) + ", " + std::to_string(col) + ")"; }
+std::string at(int row, int col) {
+    // Built by appending: g++ 12 warns falsely about a "(" + string chain here.
+    std::string text = "(";
+    text.append(std::to_string(row)).append(", ").append(std::to_string(col)).append(")");
+    return text;
+}
 
 template <typename Piece>
 std::optional<std::string> checkLayer(const char* name, const KernelGame& board, Piece* (*entry)(int, int)) {
