@@ -41,6 +41,8 @@ namespace {
 constexpr int kBubbleTag = 1;
 constexpr int kBlockerTag = 2;
 constexpr int kArrowTag = 3;
+// The words inside a bubble.
+constexpr int kTextTag = 4;
 // On the display while its targets are shown: the arrow and the dim over the
 // rest of it.
 constexpr int kHudArrowTag = 5557;
@@ -66,6 +68,8 @@ constexpr float kBubbleHeight = 200.f;
 constexpr float kSpeakerX = 320.f;
 constexpr float kGroupShift = 40.f;
 constexpr float kTextWidth = 460.f;
+// How far the "ok" on the bubble's lower edge reaches below it, with a margin.
+constexpr float kOkOverhang = 50.f;
 constexpr int kMaxStep = 6;
 
 constexpr const char* kOk = "ok";
@@ -177,8 +181,8 @@ eng::Node* GameScene::speechBubble(TipBubble who, Vec2 position, const std::stri
     if (eng::Label* label = eng::Label::createWithTTF(text, "w9_BG.TTF", kFontSize, eng::Size(kTextWidth, 0),
                                                       eng::TextHAlignment::CENTER)) {
         label->setColor(kTextColour);
-        label->setPosition(Vec2(offset, 20));
-        group->addChild(label, 2);
+        label->setPosition(Vec2(offset, 0));
+        group->addChild(label, 2, kTextTag);
     }
     group->setPosition(position + Vec2(fromLeft ? -kSlide : kSlide, 0));
     group->runAction(eng::MoveTo::create(kSlideTime, position));
@@ -220,10 +224,10 @@ Vec2 GameScene::bubblePosition() const {
             low = std::min(low, at);
             high = std::max(high, at);
         }
-        // Clear of the raised cells: below them when they lie high, above
-        // otherwise.
-        y = (low + high) / 2 > 0 ? low - kCellSize / 2 - kBubbleHeight / 2 - 50
-                                 : high + kCellSize / 2 + kBubbleHeight / 2 + 10;
+        // Clear of the raised cells, "ok" included: below them when they lie
+        // high, above otherwise.
+        const float gap = kCellSize / 2 + kBubbleHeight / 2 + kOkOverhang;
+        y = (low + high) / 2 > 0 ? low - gap : high + gap;
     }
     return Vec2(0, y);
 }
@@ -245,6 +249,8 @@ eng::Node* GameScene::showBubble(TipBubble who, const std::string& text, bool wi
     blocker->setOpacity(0);
     blocker->setPosition(Vec2(0, 0));
     layer->addChild(blocker, 1, kBlockerTag);
+    // The words make room for the button on the bubble's lower edge.
+    if (eng::Node* words = bubble->getChildByTag(kTextTag)) words->setPositionY(20);
     eng::MenuItemSprite* ok = createButton(kOk);
     ok->setPosition(Vec2(0, -kBubbleHeight / 2));
     ok->setCallback([this, then = std::move(then)](eng::Ref*) {
