@@ -146,7 +146,8 @@ add("Cream1.png", 90, 90, "tool", "game", E, tool="cream")
 add("Cream2.png", 90, 90, "tool", "game", E, tool="cream", grey=True)
 add("Gameprop_kuang.png", 104, 104, "slot", "game", "load_")
 add("Gameprop_buyBtn.png", 40, 40, "round_button", "game", "load_", symbol="+", colour=(0.3, 0.75, 0.25))
-add("mengbankang.png", 800, 300, "dimmer", "game", E, alpha=0.55)
+# The booster help dims the whole screen: 800 wide (stretched to the visible width) and full height.
+add("mengbankang.png", 800, 1280, "dimmer", "game", alpha=0.55)
 add("h1.png", 8, 8, "dimmer", "game", "load_", alpha=0.6)
 
 # ---------------------------------------------------------------- level HUD
