@@ -259,11 +259,18 @@ public:
     bool m_bombLost = false;
     // Refills the clear step or a monster has scheduled and not yet started.
     int m_refillsPending = 0;
+    // Colour clears still to come, and the cakes they raise. A fill that
+    // comes due meanwhile waits until the last of them has happened.
+    int m_clearsPending = 0;
+    bool m_refillHeld = false;
+    bool m_bonusFillHeld = false;
 
 private:
     float fireMarker(int row, int col, int skipKind, bool withJam, const CellList* exclude);
     // FillCandy after `wait` seconds, counted in m_refillsPending until it starts.
     void scheduleRefill(float wait);
+    // The end of one of m_clearsPending; the last one releases the held fills.
+    void delayedClearDone();
     // Clears a line through the cell (the cell itself spared) for a firing marker.
     void sweepLine(int row, int col, bool alongColumn, const CellList& newJam);
     CellList spreadJam(int row, int col, int dRow, int dCol, bool logLeft);

@@ -48,6 +48,10 @@ void KernelGame::GameWinClearEffBox(bool /*again*/) {
 }
 
 void KernelGame::GameWinFill() {
+    if (m_clearsPending > 0) {
+        m_bonusFillHeld = true;  // after the colour waves still to come
+        return;
+    }
     for (int& n : m_spawnCount) n = 0;
     int row = 0, col = 0;
     while (findNeedToFill(row, col))

@@ -5,6 +5,7 @@
 // so every marker fires at most once and chains end.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "board/BoardEffects.h"
 #include "board/BoardHud.h"
@@ -29,6 +30,10 @@ namespace {
 
 // Time from a colour marker firing to its targets being cleared.
 constexpr float kColourDelay = 1.1f;
+// Time from a colour marker firing to the cakes it raised being done.
+constexpr float kColourCakeDelay = 1.6f;
+// Wait between the last clear of a chain and the refill.
+constexpr float kRefillMargin = 0.4f;
 constexpr int kMarkerZ = 2;
 
 bool contains(const CellList& cells, int row, int col) {
@@ -147,7 +152,7 @@ void KernelGame::doPepperActionWithEff(int row, int col, const CellList& cells, 
         ValidationAll(true);
         return;
     }
-    const float wait = m_effDelay + 0.4f;
+    const float wait = m_effDelay + kRefillMargin;
     m_effDelay = 0.f;
     scheduleRefill(wait);
 }
@@ -157,6 +162,16 @@ void KernelGame::scheduleRefill(float wait) {
     runAfter(this, wait, [this] {
         --m_refillsPending;
         FillCandy();
+    });
+}
+
+void KernelGame::delayedClearDone() {
+    if (--m_clearsPending > 0 || !(m_refillHeld || m_bonusFillHeld)) return;
+    runAfter(this, kRefillMargin, [this] {
+        if (m_clearsPending > 0) return;  // a later wave has begun: its end releases them
+        m_effDelay = 0.f;                 // every slow effect of the chain is over
+        if (std::exchange(m_bonusFillHeld, false)) GameWinFill();
+        if (std::exchange(m_refillHeld, false)) FillCandy();
     });
 }
 
@@ -344,9 +359,14 @@ void KernelGame::doEff_ColorPower(int row, int col, const CellList& exclude, boo
                 burst = false;
             }
 
+            // These clears may come after the refill that the run which
+            // fired this marker scheduled (a chained wave does), so they hold
+            // every fill until they are done.
+            ++m_clearsPending;
             if (target->m_type <= 10) {
                 target->ResetCandy_CakeType(target->m_type + 1, kColourDelay);
-                m_effDelay = std::max(m_effDelay, 1.6f);
+                m_effDelay = std::max(m_effDelay, kColourCakeDelay);
+                runAfter(this, kColourCakeDelay, [this] { delayedClearDone(); });
             } else {
                 if (CanMove(i, j)) CandyBox_Arr[i][j] = nullptr;
                 // Something else may take the candy before its turn comes.
@@ -354,6 +374,7 @@ void KernelGame::doEff_ColorPower(int row, int col, const CellList& exclude, boo
                 runAfter(this, kColourDelay, [this, held = eng::RefPtr<CandyBox>(target), i, j, burst, withJam] {
                     doEffCenter(i, j, code::kShapeFive, withJam);
                     if (held->getParent()) doClearCandy(held.get(), true, burst);
+                    delayedClearDone();
                 });
             }
 

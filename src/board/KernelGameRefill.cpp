@@ -38,6 +38,12 @@ void gridChanged() { ++g_gridVersion; }
 
 void KernelGame::FillCandy() {
     ControlTouch = true;
+    // Colour clears still to come (a wave set off by an earlier wave outlasts
+    // the wait this refill was given): the refill follows the last of them.
+    if (m_clearsPending > 0) {
+        m_refillHeld = true;
+        return;
+    }
     for (int& n : m_spawnCount) n = 0;
     int row = 0, col = 0;
     while (findNeedToFill(row, col)) {
