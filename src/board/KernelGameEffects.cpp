@@ -440,8 +440,10 @@ void KernelGame::CollEctNumShow(const CellList& cells, Vec2 point) {
     int sum = 0;
     for (const auto& [r, c] : cells)
         if (const CandyBox* candy = CandyBox_Arr[r][c]) sum += candy->m_labelNumber;
-    Label* label = Label::createWithBMFont("CollFont_" + std::to_string(first->m_type / 10) + ".fnt",
-                                           "+" + std::to_string(sum));
+    // Appended, not "+" + ...: g++ 12 warns falsely about that temporary.
+    std::string text = "+";
+    text += std::to_string(sum);
+    Label* label = Label::createWithBMFont("CollFont_" + std::to_string(first->m_type / 10) + ".fnt", text);
     if (!label) return;
     label->setPosition(point);
     addChild(label, 1111);

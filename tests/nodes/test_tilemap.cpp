@@ -53,7 +53,10 @@ TEST_F(TileMapTest, TileFlipsShowTheImageCornersTiledShows) {
     const uint32_t H = kTMXFlippedHorizontally, V = kTMXFlippedVertically, D = kTMXFlippedDiagonally;
     const uint32_t flags[] = {0, H, V, H | V, D, D | H, D | V};
     std::string csv;
-    for (uint32_t f : flags) csv += (csv.empty() ? "" : ",") + std::to_string(f | 1u);
+    for (uint32_t f : flags) {
+        if (!csv.empty()) csv += ',';
+        csv += std::to_string(f | 1u);
+    }
     const std::string xml =
         R"(<map version="1.0" orientation="orthogonal" width="7" height="1" tilewidth="16" tileheight="16">
              <tileset firstgid="1" name="t" tilewidth="16" tileheight="16">

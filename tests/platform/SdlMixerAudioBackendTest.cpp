@@ -27,7 +27,9 @@ void put32(std::vector<char>& b, uint32_t v) {
 std::vector<char> makeWav() {
     const uint32_t rate = 22050, samples = rate / 4;
     std::vector<char> b;
-    auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) b.push_back(t[i]);
+    };
     tag("RIFF");
     put32(b, 36 + samples * 2);
     tag("WAVE");
@@ -62,7 +64,9 @@ class SdlMixerAudioBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        dir = fs::temp_directory_path() / ("osr-audio-" + std::to_string(getpid()));
+        std::string name = "osr-audio-";
+        name += std::to_string(getpid());
+        dir = fs::temp_directory_path() / name;
         fs::create_directories(dir);
         write("click.wav", makeWav());
         write("bgm.mp3", makeMp3());
