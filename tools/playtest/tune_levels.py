@@ -5,7 +5,7 @@ level 11 falling gently to about 40 % at level 150, relief levels (every fifth)
 easier. Each round plays the levels still off the curve, nudges them, rebuilds
 the level files and plays them again.
 
-    /usr/bin/python3 tools/playtest/tune_levels.py [--runs 20] [--rounds 8] [--levels 11-150] [--step 0.15]
+    /usr/bin/python3 tools/playtest/tune_levels.py [--runs 40] [--rounds 8] [--levels 11-150] [--step 0.15]
 
 A smaller --step settles levels that swing across the curve.
 
@@ -75,7 +75,7 @@ def play(level, runs, seed, folder):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--runs", type=int, default=20)
+    parser.add_argument("--runs", type=int, default=40)
     parser.add_argument("--rounds", type=int, default=8)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--levels", default="11-150")
