@@ -117,19 +117,23 @@ size_t boardNodeCount(const KernelGame& board) {
     return count;
 }
 
-std::string progressSignature(const KernelGame& board) {
-    std::string out = std::to_string(TopGame::Game_Score) + ',' + std::to_string(TopGame::m_moves) + ';';
+uint64_t progressSignature(const KernelGame& board) {
+    // FNV-1a over the values in a fixed order.
+    uint64_t hash = 1469598103934665603ull;
+    auto mix = [&hash](uint64_t value) {
+        for (int i = 0; i < 8; ++i, value >>= 8) hash = (hash ^ (value & 0xff)) * 1099511628211ull;
+    };
+    mix(uint64_t(TopGame::Game_Score));
+    mix(uint64_t(TopGame::m_moves));
     for (int row = 0; row < KernelGame::Row_InMap; ++row) {
         for (int col = 0; col < KernelGame::Col_InMap; ++col) {
             const CandyBox* piece = KernelGame::CandyBox_Arr[row][col];
-            out += piece ? std::to_string(reinterpret_cast<uintptr_t>(piece)) + ':' + std::to_string(piece->m_type) : "-";
-            out += ',';
+            mix(reinterpret_cast<uintptr_t>(piece));
+            mix(piece ? uint64_t(piece->m_type) : 0);
         }
     }
-    forEachBoardNode(&board, [&out](const eng::Node* node) {
-        out += std::to_string(reinterpret_cast<uintptr_t>(node)) + ';';
-    });
-    return out;
+    forEachBoardNode(&board, [&mix](const eng::Node* node) { mix(reinterpret_cast<uintptr_t>(node)); });
+    return hash;
 }
 
 }  // namespace playtest

@@ -2,6 +2,7 @@
 // run. Each check answers what broke, or nothing.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -22,7 +23,9 @@ size_t boardNodeCount(const KernelGame& board);
 // How far the board has come: its pieces (cell, kind), the nodes on it
 // outside the heads-up display, the score and the moves. Looping animations
 // (the glow, a marker's arrows, the hint's blink) leave it as it is.
-std::string progressSignature(const KernelGame& board);
+// A hash: equal for an unchanged board, and cheap, since a locked board is
+// looked at every second of a run.
+uint64_t progressSignature(const KernelGame& board);
 
 // Limits of a run.
 constexpr double kStuckSeconds = 60.0;

@@ -289,9 +289,9 @@ void Playthrough::onOffer() {
 void Playthrough::checkStuck(KernelGame* board) {
     if (m_time - m_lastActivityCheck < 1.0) return;
     m_lastActivityCheck = m_time;
-    std::string signature = progressSignature(*board);
+    const uint64_t signature = progressSignature(*board);
     if (signature != m_lockedSignature) m_lastActivity = m_time;
-    m_lockedSignature = std::move(signature);
+    m_lockedSignature = signature;
     if (m_time - m_lastActivity > kStuckSeconds)
         fail(std::string(KernelGame::ControlTouch ? "the board has been locked" : "a dialog has covered the board") +
              " for " + std::to_string(int(m_time - m_lastActivity)) + " s with nothing moving (stuck)");

@@ -109,7 +109,7 @@ private:
     // Stuck detection: when the board last showed any activity while locked.
     double m_lastActivity = 0;
     double m_lastActivityCheck = 0;
-    std::string m_lockedSignature;
+    uint64_t m_lockedSignature = 0;
     // Offer handling.
     eng::Node* m_offerPanel = nullptr;
     double m_offerSeen = 0;

@@ -163,9 +163,11 @@ int Runner::setUp(const Options& options) {
     for (const std::string& folder : folders) {
         std::error_code ec;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec)) {
+            if (!entry.is_regular_file(ec)) continue;
             const std::string ext = entry.path().extension().string();
-            if (entry.is_regular_file(ec) && (ext == ".png" || ext == ".jpg"))
-                eng::TextureCache::getInstance().addImage(entry.path().string());
+            if (ext == ".png" || ext == ".jpg") eng::TextureCache::getInstance().addImage(entry.path().string());
+            // Found once here, so no run searches the folders for it again.
+            eng::FileUtils::getInstance().findFullPath(entry.path().filename().string());
         }
     }
 
