@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The long soak, for use by hand: every level 50 times with each bot, built
 # with AddressSanitizer and UndefinedBehaviorSanitizer, each record replayed.
+# The levels are played side by side, one runner per level, as many at once
+# as the machine has cores.
 #   tools/playtest/long_soak.sh [runs per level] [first seed]
-# Writes its traces, records and level reports into build-asan/soak/.
+# Writes its traces, records and level reports into build-asan/soak/, one set
+# per bot and level.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -14,19 +17,29 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 
 cmake -S . -B "$DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOSR_SANITIZE=ON -DOSR_BUILD_BENCH=OFF >/dev/null
 cmake --build "$DIR" -j "$JOBS" --target orchard-playtest
+rm -rf "$OUT"
 mkdir -p "$OUT"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export RUNNER="$DIR/tools/playtest/orchard-playtest" OUT RUNS SEED
+
+# One level with one bot, then its record replayed; the output names the
+# level, so a failure can be found in the log.
+soak_level() {
+  local bot=$1 level=$2 base="$OUT/$1-level$2" report=()
+  # A report is a table over runs: one run has none.
+  [ "$RUNS" -gt 1 ] && report=(--report "$base-report.md")
+  "$RUNNER" --level "$level" --runs "$RUNS" --seed "$SEED" --bot "$bot" --buy-moves 1 \
+    --trace "$base-trace.jsonl" --record "$base-record.jsonl" "${report[@]}" >"$base.log" 2>&1 &&
+    "$RUNNER" --replay "$base-record.jsonl" >>"$base.log" 2>&1 ||
+    { echo "level $level, $bot bot: failed (see $base.log)"; tail -n 3 "$base.log"; return 1; }
+}
+export -f soak_level
 
 status=0
 for bot in greedy random; do
-  echo "== $bot bot, $RUNS runs per level from seed $SEED"
-  "$DIR/tools/playtest/orchard-playtest" --all --runs "$RUNS" --seed "$SEED" --bot "$bot" --buy-moves 1 \
-    --trace "$OUT/$bot-trace.jsonl" --record "$OUT/$bot-record.jsonl" --report "$OUT/$bot-report.md" || status=$?
-  [ $status -ne 0 ] && break
-  echo "== replaying the $bot record"
-  "$DIR/tools/playtest/orchard-playtest" --replay "$OUT/$bot-record.jsonl" || status=$?
-  [ $status -ne 0 ] && break
+  echo "== $bot bot, $RUNS runs per level from seed $SEED, $JOBS levels at a time"
+  seq 1 150 | xargs -P "$JOBS" -I{} bash -c "soak_level $bot {}" || status=1
 done
 echo "soak finished with status $status; results in $OUT/"
 exit $status
