@@ -147,7 +147,7 @@ std::string usage(const std::string& program) {
            "  --runs K           K seeds per level\n"
            "  --buy-moves K      buy up to K out-of-moves offers (declined otherwise)\n"
            "  --skip-tutorials   mark every tutorial tip as already shown\n"
-           "  --trace FILE       JSON lines: start, turn, refused, reverted, offer, end, stopped\n"
+           "  --trace FILE       JSON lines: start, turn, refused, reverted, offer, end, stopped, tip\n"
            "  --record FILE      level, seed and applied moves of every run, with its final state\n"
            "  --replay FILE      plays a record again; fails unless the final state is identical\n"
            "  --report FILE      per-level table (Markdown): win rate, stars, moves left, score, turns\n"
