@@ -407,6 +407,10 @@ private:
     std::vector<FiniteTimeAction*> m_actions;
     std::vector<double> m_ends;  // cumulative end times
     std::vector<detail::PartState> m_parts;
+    // Where the last frame stopped, and how many leading parts are finished:
+    // long chains are not rescanned from their start every frame.
+    size_t m_currentHint = 0;
+    size_t m_finishedUpTo = 0;
 };
 
 // Runs its actions together; lasts as long as the longest.

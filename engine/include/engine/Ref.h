@@ -16,9 +16,16 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-    void retain();
+    // Inline: the frame loop retains and releases in every step.
+    void retain() { ++m_referenceCount; }
     // Drops one reference; deletes the object when none is left.
-    void release();
+    void release() {
+        if (m_referenceCount > 1) {
+            --m_referenceCount;
+            return;
+        }
+        releaseLast();
+    }
     // Hands the creator's reference to the current autorelease pool.
     Ref* autorelease();
     unsigned getReferenceCount() const { return m_referenceCount; }
@@ -30,6 +37,8 @@ protected:
     Ref();
 
 private:
+    // The last reference (or one too many): deletes, or logs the fault.
+    void releaseLast();
     unsigned m_referenceCount = 1;
 };
 

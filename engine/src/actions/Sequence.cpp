@@ -10,6 +10,8 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     for (FiniteTimeAction* a : actions)
         if (!a) return false;
     double end = 0.0;
+    m_actions.reserve(actions.size());
+    m_ends.reserve(actions.size());
     for (FiniteTimeAction* a : actions) {
         a->retain();
         m_actions.push_back(a);
@@ -39,10 +41,12 @@ Sequence* Sequence::reverse() const {
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     m_parts.assign(m_actions.size(), PartState::Waiting);
+    m_currentHint = m_finishedUpTo = 0;
 }
 
 void Sequence::stop() {
     detail::stopParts(m_actions, m_parts);
+    m_currentHint = m_finishedUpTo = 0;
     ActionInterval::stop();
 }
 
@@ -57,8 +61,12 @@ void Sequence::update(float t) {
 
     // The first part not yet reached its end. While an ease overshoots past
     // t = 1 the last part stays current so it can follow the overshoot.
-    size_t current = 0;
+    // Ends only grow along the chain, so the part is found from where the
+    // last frame was, back (an ease swung time back) or forward.
+    size_t current = std::min(m_currentHint, n);
+    while (current > 0 && (now < m_ends[current - 1] - tolerance || (current == n && t > 1.f))) --current;
     while (current < n && now >= m_ends[current] - tolerance && !(current + 1 == n && t > 1.f)) ++current;
+    m_currentHint = current;
 
     // An ease can swing time back into a part already ended: rerun the timed
     // parts from there; instant ones (call-backs) never run twice.
@@ -67,11 +75,14 @@ void Sequence::update(float t) {
             if (m_parts[i] == PartState::Running) m_actions[i]->stop();
             if (m_parts[i] == PartState::Running || !isInstant(i)) m_parts[i] = PartState::Waiting;
         }
+        m_finishedUpTo = std::min(m_finishedUpTo, current);
     }
 
-    for (size_t i = 0; i < current; ++i) {
+    for (size_t i = m_finishedUpTo; i < current; ++i) {
         detail::finishPart(m_actions[i], m_parts[i], target);
         if (!m_target) return;  // stopped by a call-back: later parts must not run
+        // Not advanced when a call-back restarted the chain meanwhile.
+        if (m_finishedUpTo == i && m_parts[i] == PartState::Finished) m_finishedUpTo = i + 1;
     }
     if (current < n && !isInstant(current)) {
         const double start = startOf(current);

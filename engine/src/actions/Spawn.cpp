@@ -12,6 +12,7 @@ bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
         if (!a) return false;
         longest = std::max(longest, a->getDuration());
     }
+    m_actions.reserve(actions.size());
     for (FiniteTimeAction* a : actions) {
         a->retain();
         m_actions.push_back(a);

@@ -15,9 +15,7 @@ Ref::Ref() { ++g_liveRefs; }
 
 Ref::~Ref() { --g_liveRefs; }
 
-void Ref::retain() { ++m_referenceCount; }
-
-void Ref::release() {
+void Ref::releaseLast() {
     assert(m_referenceCount > 0 && "released more often than retained");
     if (m_referenceCount == 0) {
         log("Ref: release of an object with no reference left");
