@@ -81,6 +81,8 @@ public:
     void update(float dt);
 
 private:
+    // Clears the holes and idle entries an update left.
+    void tidy();
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

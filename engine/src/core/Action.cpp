@@ -39,6 +39,9 @@ struct ActionManager::Impl {
     std::vector<std::shared_ptr<TargetEntry>> order;
     std::vector<Action*> releaseLater;
     bool updating = false;
+    // Something left a hole or an idle entry for the end of the update to
+    // clear; most frames leave none, and then the clean-up is skipped.
+    bool untidy = false;
 
     TargetEntry* find(const Node* target) const {
         auto it = byTarget.find(target);
@@ -64,7 +67,10 @@ struct ActionManager::Impl {
     void dropEntry(TargetEntry& entry) {
         entry.dead = true;
         byTarget.erase(entry.target);
-        if (!updating) std::erase_if(order, [](const auto& e) { return e->dead; });
+        if (!updating)
+            std::erase_if(order, [](const auto& e) { return e->dead; });
+        else
+            untidy = true;
     }
     void dropEntryIfIdle(TargetEntry& entry) {
         if (entry.paused) return;
@@ -76,6 +82,7 @@ struct ActionManager::Impl {
         Action* action = entry.actions[index];
         if (updating) {
             entry.actions[index] = nullptr;
+            untidy = true;
         } else {
             entry.actions.erase(entry.actions.begin() + long(index));
         }
@@ -224,6 +231,16 @@ void ActionManager::update(float dt) {
     im.updating = wasUpdating;
     if (im.updating) return;
 
+    if (im.untidy) tidy();
+    // Released last: a dying action may free nodes that call back in here.
+    std::vector<Action*> released;
+    released.swap(im.releaseLater);
+    for (Action* a : released) a->release();
+}
+
+void ActionManager::tidy() {
+    Impl& im = *m_impl;
+    im.untidy = false;
     for (const auto& entry : im.order) {
         if (entry->dead) continue;
         std::erase(entry->actions, nullptr);
@@ -233,10 +250,6 @@ void ActionManager::update(float dt) {
         }
     }
     std::erase_if(im.order, [](const auto& e) { return e->dead; });
-    // Released last: a dying action may free nodes that call back in here.
-    std::vector<Action*> released;
-    released.swap(im.releaseLater);
-    for (Action* a : released) a->release();
 }
 
 }  // namespace eng
