@@ -63,7 +63,6 @@ constexpr float kSlideTime = 0.3f;
 constexpr float kFontSize = 24.f;
 const eng::Color3B kTextColour(26, 130, 65);
 // The bubble picture and the speaker standing beside it.
-constexpr float kBubbleWidth = 520.f;
 constexpr float kBubbleHeight = 200.f;
 constexpr float kSpeakerX = 320.f;
 constexpr float kGroupShift = 40.f;
@@ -419,8 +418,8 @@ void GameScene::ShowTipCenter() {
 }
 
 void GameScene::showOpeningOf(int level) {
-    const auto girl = TipBubble::Girl;
-    const auto man = TipBubble::Man;
+    constexpr auto girl = TipBubble::Girl;
+    constexpr auto man = TipBubble::Man;
     // Read, then the swipe the tip raised is made (or, without one, play goes
     // on).
     auto guided = [this](TipBubble who, const char* text, bool withOk, std::function<void()> afterOk) {
@@ -442,8 +441,8 @@ void GameScene::showOpeningOf(int level) {
         case 1:
             ShowTipNum = 3;
             addTipLayer();
-            showBubble(girl, "    Welcome to the candy world.", true, [this, girl] {
-                showBubble(girl, "Hello,I'm candy cooker.", true, [this, girl] {
+            showBubble(girl, "    Welcome to the candy world.", true, [this] {
+                showBubble(girl, "Hello,I'm candy cooker.", true, [this] {
                     showBubble(girl, "I'm very like eat candies,\nlet's collect it.", true, [this] {
                         clearTipOverlay();
                         NewShowTip();
@@ -484,7 +483,7 @@ void GameScene::showOpeningOf(int level) {
         case 30:
             ShowTipNum = 2;
             guided(girl, "This is Pitaya,let's tell\nyou how to collect it.", true,
-                   [this, girl] { showBubble(girl, "clean these candies,\nmake pitaya drop down.", false, nullptr); });
+                   [this] { showBubble(girl, "clean these candies,\nmake pitaya drop down.", false, nullptr); });
             break;
         case 8:
         case 12:
