@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/DemoScene.h"
+#include "app/GameScreens.h"
 #include "economy/purchaseAPI.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -59,6 +60,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::Director* director = eng::Director::getInstance();
     // A --resources folder goes before the shipped ones.
     setUpEngine(resourceFolders(shippedResourceFolders()));
+    installGameScreens();
 
     startGameServices();
 

@@ -1,4 +1,5 @@
 list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AppDelegate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DemoScene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameScreens.cpp
 )

@@ -20,9 +20,9 @@
 #include "level/GameArt.h"
 #include "level/GameScene.h"
 #include "level/Level.h"
+#include "level/SceneFlow.h"
 #include "level/TipScene.h"
 #include "level/TopGame.h"
-#include "map/LevelsScene.h"
 #include "storage/VellumFileUtils.h"
 
 using eng::Vec2;
@@ -209,19 +209,19 @@ void OverScene::leave(std::function<void()> then) {
 
 void OverScene::menuNextCallback(eng::Ref*) {
     leave([] {
-        if (LevelsScene::UnlockNewLevel_bool)
-            eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(0.5f, LevelsScene::createScene()));
+        if (SceneFlow::unlockNewLevel())
+            SceneFlow::replace(SceneFlow::Screen::WorldMap, 0.5f);
         else
             ShowNextTipScene();
     });
 }
 
 void OverScene::ShowNextTipScene() {
-    if (LevelsScene::UnlockNewLevel_bool) return;
+    if (SceneFlow::unlockNewLevel()) return;
     const int next = TopGame::m_level + 1;
     if (!selectLevelForPlay(next, false)) {
         // Past the last level (or a broken record): the map is all that is left.
-        eng::Director::getInstance()->replaceScene(LevelsScene::createScene());
+        SceneFlow::replace(SceneFlow::Screen::WorldMap, 0.f);
         return;
     }
     TopGame::m_star = VellumFileUtils::getIntegerDataFromSD(starsKey(next).c_str(), 0);
@@ -242,7 +242,7 @@ void OverScene::menuReplayCallback(eng::Ref*) {
 }
 
 void OverScene::menuMenuCallback(eng::Ref*) {
-    leave([] { eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(0.2f, LevelsScene::createScene())); });
+    leave([] { SceneFlow::replace(SceneFlow::Screen::WorldMap, 0.2f); });
 }
 
 void OverScene::downbg_nAnimation(eng::CallFuncN* action) { panelExit(m_panel, action); }

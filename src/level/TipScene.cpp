@@ -5,7 +5,6 @@
 
 #include "board/BoardSound.h"
 #include "board/KernelGame.h"
-#include "dialogs/GetLifeScene.h"
 #include "economy/purchaseAPI.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
@@ -19,8 +18,8 @@
 #include "level/GameArt.h"
 #include "level/GameScene.h"
 #include "level/PanelParts.h"
+#include "level/SceneFlow.h"
 #include "level/TopGame.h"
-#include "map/LevelsScene.h"
 
 using eng::Vec2;
 
@@ -143,8 +142,7 @@ bool TipScene::canStartLevel() { return purchaseAPI::getCurLives() >= 1 || purch
 
 void TipScene::pushGetLives() {
     // Pushed without a fade so the screen beneath keeps its state.
-    if (eng::Scene* lives = GetLifeScene::createScene())
-        eng::Director::getInstance()->pushScene(eng::TransitionFade::create(0.f, lives));
+    SceneFlow::push(SceneFlow::Screen::GetLives);
 }
 
 void TipScene::menuPlayCallback(eng::Ref*) {
@@ -181,7 +179,7 @@ void TipScene::menuCloseCallback(eng::Ref*) {
     if (m_leaving) return;
     m_leaving = true;
     downbg_nAnimation(eng::CallFuncN::create(
-        [](eng::Node*) { eng::Director::getInstance()->replaceScene(LevelsScene::createScene()); }));
+        [](eng::Node*) { SceneFlow::replace(SceneFlow::Screen::WorldMap, 0.f); }));
 }
 
 void TipScene::onKeyReleased(eng::KeyCode, eng::Event*) { menuCloseCallback(nullptr); }

@@ -24,7 +24,7 @@
 #include "level/GameArt.h"
 #include "level/OverScene.h"
 #include "level/PanelParts.h"
-#include "map/LevelsScene.h"
+#include "level/SceneFlow.h"
 #include "storage/PropSystemZOP.h"
 #include "storage/VellumFileUtils.h"
 
@@ -538,7 +538,7 @@ void TopGame::toOverScene(int /*unused*/) {
             }
             VellumFileUtils::saveIntegerDataToSD("SD_CURR_LEVEL_1.0", m_level + 1);
             store->setIntegerForKey("UserGuobenciLevel", store->getIntegerForKey("UserGuobenciLevel", 0) + 1);
-            LevelsScene::UnlockNewLevel_bool = true;
+            SceneFlow::unlockNewLevel() = true;
         }
     }
     eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(0.5f, OverScene::createScene()));
@@ -630,7 +630,7 @@ void TopGame::menuExitCallBack(eng::Ref* /*sender*/) {
     playBoardSound("btn_click.mp3");
     MyJniHelper::gamePause();
     MyJniHelper::TriggerPointCallBack(6);
-    eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(0.5f, LevelsScene::createScene()));
+    SceneFlow::replace(SceneFlow::Screen::WorldMap, 0.5f);
 }
 
 // ------------------------------------------------------------------- tests

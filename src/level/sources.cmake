@@ -11,6 +11,7 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/OverScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OpenLevel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PanelParts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SceneFlow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TipScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BuyStepPanel.cpp
 )

@@ -7,8 +7,6 @@
 #include "level/TipScene.h"
 #include "storage/VellumFileUtils.h"
 
-bool LevelsScene::UnlockNewLevel_bool = false;
-
 // Stand-in for the map: where the map would lead after showing an unlock, the
 // intro of the newest level the player may play (level 1 on a fresh install).
 eng::Scene* LevelsScene::createScene() {

@@ -3,11 +3,12 @@
 #pragma once
 
 #include "engine/Scene.h"
+#include "level/SceneFlow.h"
 
 class LevelsScene : public eng::Layer {
 public:
     // Set by a win that unlocked a new level; the map animates the unlock and
     // clears it.
-    static bool UnlockNewLevel_bool;
+    static inline bool& UnlockNewLevel_bool = SceneFlow::unlockNewLevel();
     static eng::Scene* createScene();
 };

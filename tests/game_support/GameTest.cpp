@@ -17,7 +17,8 @@
 #include "level/Level.h"
 #include "level/GameScene.h"
 #include "level/TopGame.h"
-#include "map/LevelsScene.h"
+#include "app/GameScreens.h"
+#include "level/SceneFlow.h"
 
 void resetGameSingletons() {
     // Lives first: they stop their tick on the scheduler.
@@ -37,7 +38,7 @@ void resetGameSingletons() {
     EffBox::resetTagCounter();
     TopGame::resetLevelState();
     GameScene::resetSceneState();
-    LevelsScene::UnlockNewLevel_bool = false;
+    SceneFlow::reset();
     Level::reset();
     GameRandom::clearFixedSeed();
     GameRandom::seed(1);
@@ -48,6 +49,7 @@ void GameTest::SetUp() {
     eng::UserDefault::reset();
     eng::UserDefault::setDataDirectory(tempDir() + "/store");
     resetGameSingletons();
+    installGameScreens();
     GameClock::setNow(localMoment(2026, 3, 14));
     GameRandom::setFixedSeed(1);
 }

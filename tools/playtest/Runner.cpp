@@ -14,6 +14,7 @@
 #include "LevelValidator.h"
 #include "Report.h"
 #include "app/AppDelegate.h"
+#include "app/GameScreens.h"
 #include "engine/Application.h"
 #include "engine/BMFont.h"
 #include "engine/FileUtils.h"
@@ -152,6 +153,7 @@ int Runner::setUp(const Options& options) {
     }
     for (const std::string& shipped : AppDelegate::shippedResourceFolders()) folders.push_back(shipped);
     AppDelegate::setUpEngine(folders);
+    installGameScreens();
     // What the loading screen would have loaded before any level: the
     // sheets, the fonts and every picture, once for all the runs to share.
     preloadLevelArt();

@@ -1,0 +1,24 @@
+#include "app/GameScreens.h"
+
+#include "app/DemoScene.h"
+#include "dialogs/GetLifeScene.h"
+#include "dialogs/ShopAndGift.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "level/SceneFlow.h"
+#include "map/LevelsScene.h"
+
+void installGameScreens() {
+    using SceneFlow::Screen;
+    SceneFlow::install(Screen::MainMenu, [] { return DemoScene::createScene(); });
+    SceneFlow::install(Screen::WorldMap, [] { return LevelsScene::createScene(); });
+    SceneFlow::install(Screen::GetLives, [] { return GetLifeScene::createScene(); });
+    SceneFlow::installShop([](int page, int z) {
+        ShopAndGift* shop = ShopAndGift::create(page);
+        if (!shop) return false;
+        eng::Scene* running = eng::Director::getInstance()->getRunningScene();
+        if (!running) return false;
+        running->addChild(shop, z);
+        return true;
+    });
+}
