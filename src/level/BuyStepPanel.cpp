@@ -30,8 +30,6 @@ BuyStepPanel* BuyStepPanel::open(TopGame* hud) {
 }
 
 bool BuyStepPanel::init(TopGame* hud) {
-    eng::SpriteFrame* picture = gameFrame("Tip_lives_target.png");
-    if (!(picture ? initWithSpriteFrame(picture) : Sprite::init())) return false;
     m_hud = hud;
     hud->setLocalZOrder(hud->getLocalZOrder() + kRaise);
 
@@ -44,24 +42,36 @@ bool BuyStepPanel::init(TopGame* hud) {
     m_dimmer->setPosition(hud->convertToNodeSpace(eng::VisibleRect::center()));
     hud->addChild(m_dimmer, kDimmerZ);
 
-    build();
-    const Vec2 rest = hud->convertToNodeSpace(eng::VisibleRect::center() + Vec2(0, 90));
-    setPosition(rest - Vec2(0, kDrop));
+    if (!DialogLayer::init()) return false;
     hud->addChild(this, kPanelZ);
-    runAction(eng::Sequence::create(eng::MoveTo::create(0.3f, rest), eng::JumpBy::create(0.2f, Vec2::ZERO, 20.f, 1)));
     return true;
 }
 
-void BuyStepPanel::build() {
-    const eng::Size size = getContentSize().width > 0 ? getContentSize() : eng::Size(620, 640);
+eng::Node* BuyStepPanel::buildPanel() {
+    // The dialog sits at the display's origin, so the display's space is the panel's parent space.
+    m_rest = m_hud->convertToNodeSpace(eng::VisibleRect::center() + Vec2(0, 90));
+    eng::Sprite* panel = gameSprite("Tip_lives_target.png");
+    panel->setPosition(m_rest - Vec2(0, kDrop));
+    addChild(panel, DialogLayer::kPanelZ);
+    return panel;
+}
+
+void BuyStepPanel::runOpening() {
+    panel()->runAction(
+        eng::Sequence::create(eng::MoveTo::create(0.3f, m_rest), eng::JumpBy::create(0.2f, Vec2::ZERO, 20.f, 1)));
+}
+
+bool BuyStepPanel::buildContent() {
+    eng::Node* panel = this->panel();
+    const eng::Size size = panel->getContentSize().width > 0 ? panel->getContentSize() : eng::Size(620, 640);
     const float w = size.width, h = size.height;
 
     eng::Sprite* caption = gameSprite("Txt_Continue.png");
     caption->setPosition(Vec2(w / 2, h / 2 + 150));
-    addChild(caption, 1);
+    panel->addChild(caption, 1);
     eng::Sprite* board = gameSprite("bottom_diban.png");
     board->setPosition(Vec2(w / 2, h / 2 - 90));
-    addChild(board, 1);
+    panel->addChild(board, 1);
 
     TargetRowLook look;
     look.iconScale = 0.8f;
@@ -70,7 +80,7 @@ void BuyStepPanel::build() {
     look.markOffset = Vec2(20, -20);
     look.labelOffset = Vec2(0, -50);
     look.labelScale = 0.8f;
-    m_slots = addTargetRow(this, board->getPosition() + Vec2(0, -30 + 50), look, 2);
+    m_slots = addTargetRow(panel, board->getPosition() + Vec2(0, -30 + 50), look, 2);
 
     auto* close = gameButton("btn_cancel1.png", "btn_cancel1.png", [this](eng::Ref* sender) { menuCloseTipCallback(sender); });
     close->setPosition(Vec2(w - 95, h / 2 + 110));
@@ -80,31 +90,29 @@ void BuyStepPanel::build() {
     buy->setPosition(Vec2(buy->getContentSize().width / 2, buy->getContentSize().height / 3));
     m_close = close;
     m_buy = buy;
-    addChild(eng::Menu::create(close, buy), 5);
+    panel->addChild(eng::Menu::create(close, buy), 5);
+    return true;
 }
 
-void BuyStepPanel::leave(std::function<void()> then) {
-    stopAllActions();
-    runAction(eng::Sequence::create(eng::JumpBy::create(0.2f, Vec2::ZERO, 20.f, 1),
-                                    eng::MoveBy::create(0.3f, Vec2(0, -kDrop)), eng::CallFunc::create([this, then] {
-                                        if (m_dimmer) m_dimmer->removeFromParent();
-                                        m_dimmer = nullptr;
-                                        if (then) then();
-                                    }),
-                                    eng::RemoveSelf::create()));
+eng::FiniteTimeAction* BuyStepPanel::closingAnimation() {
+    return eng::Sequence::create(eng::JumpBy::create(0.2f, Vec2::ZERO, 20.f, 1), eng::MoveBy::create(0.3f, Vec2(0, -kDrop)));
+}
+
+void BuyStepPanel::onClosed() {
+    if (m_dimmer) m_dimmer->removeFromParent();
+    m_dimmer = nullptr;
 }
 
 void BuyStepPanel::menuBuyCallback(eng::Ref*) {
-    if (m_done) return;
+    if (isClosing()) return;
     const std::string item = kItem;
     const double price = purchaseAPI::getPropPrice(item);
     const int balance = purchaseAPI::getCoinsCounts("coins");
     if (double(balance) < price) return;
     if (!purchaseAPI::usePropsWithPurchase(item)) return;
-    m_done = true;
     MyJniHelper::Statistics_CostCoins(9, 50);
     m_hud->setLocalZOrder(m_hud->getLocalZOrder() - kRaise);
-    leave(nullptr);
+    close();
 
     TopGame::m_moves = kBoughtMoves;
     if (eng::Label* moves = TopGame::lab_moves_times) {
@@ -119,10 +127,8 @@ void BuyStepPanel::menuBuyCallback(eng::Ref*) {
 }
 
 void BuyStepPanel::menuCloseTipCallback(eng::Ref*) {
-    if (m_done) return;
-    m_done = true;
     TopGame* hud = m_hud;
-    leave([hud] {
+    closeThen([hud] {
         TopGame::win = false;
         hud->toOverScene(-1);
     });

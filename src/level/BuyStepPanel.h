@@ -2,21 +2,22 @@
 // for coins. Buying goes on with the level, declining ends it as lost.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/Sprite.h"
+#include "level/DialogLayer.h"
+#include "engine/Types.h"
 #include "level/PanelParts.h"
 
 namespace eng {
 class MenuItem;
 class Ref;
+class Sprite;
 }  // namespace eng
 
 class TopGame;
 
-class BuyStepPanel : public eng::Sprite {
+class BuyStepPanel : public DialogLayer {
 public:
     static constexpr const char* kItem = "ADD_FIVE_MOVE";
     static constexpr int kBoughtMoves = 5;
@@ -27,7 +28,7 @@ public:
     // Raises the display, dims the screen and brings the panel in.
     static BuyStepPanel* open(TopGame* hud);
 
-    using eng::Sprite::init;
+    using DialogLayer::init;
     bool init(TopGame* hud);
 
     void menuBuyCallback(eng::Ref* item);
@@ -38,16 +39,28 @@ public:
     eng::MenuItem* closeButton() const { return m_close; }
     const std::vector<TargetSlotView>& targetSlots() const { return m_slots; }
 
+protected:
+    // No swallowing layer: the display's dimmer covers the screen and the
+    // board stays locked while the offer is shown.
+    eng::SwallowLayer* addSwallowLayer() override { return nullptr; }
+    eng::Node* buildPanel() override;
+    bool buildContent() override;
+    eng::MenuItem* buildCloseButton() override { return m_close; }
+    // Up from below, then a jump.
+    void runOpening() override;
+    // A jump, then down out of view; the dimmer goes with the panel.
+    eng::FiniteTimeAction* closingAnimation() override;
+    void onClosed() override;
+    // The back key declines, as the close button does.
+    void onBackKey() override { menuCloseTipCallback(nullptr); }
+
 private:
     BuyStepPanel() = default;
-    void build();
-    // Jump, drop out of view, then both the dimmer and the panel go.
-    void leave(std::function<void()> then);
 
     TopGame* m_hud = nullptr;
     eng::Sprite* m_dimmer = nullptr;
     eng::MenuItem* m_buy = nullptr;
     eng::MenuItem* m_close = nullptr;
     std::vector<TargetSlotView> m_slots;
-    bool m_done = false;
+    eng::Vec2 m_rest;
 };

@@ -48,10 +48,12 @@ eng::Scene* OverScene::createScene() {
 OverScene* OverScene::create() { return eng::initOrDelete(new OverScene()); }
 
 bool OverScene::init() {
-    if (!Layer::init()) return false;
     OverScene_delegete = this;
     if (KernelGame::music_on) eng::AudioEngine::getInstance()->stopBackgroundMusic();
+    return DialogLayer::init();
+}
 
+eng::Node* OverScene::buildPanel() {
     eng::Sprite* background = gameSprite("beijing1.jpg");
     background->setPosition(eng::VisibleRect::center());
     background->setColor(kGrey);
@@ -61,7 +63,11 @@ bool OverScene::init() {
     m_size = m_panel->getContentSize().width > 0 ? m_panel->getContentSize() : eng::Size(600, 680);
     m_panelHome = eng::VisibleRect::center() + Vec2(0, 90);
     m_panel->setPosition(Vec2(m_panelHome.x, kPanelStartY));
-    addChild(m_panel, 1);
+    addChild(m_panel, DialogLayer::kPanelZ);
+    return m_panel;
+}
+
+bool OverScene::buildContent() {
     buildButtons();
 
     // The best value counts every finished play, won or lost.
@@ -78,9 +84,14 @@ bool OverScene::init() {
         initFailure(3);
         m_next->setVisible(false);
     }
-    m_panel->runAction(eng::EaseElasticOut::create(eng::MoveTo::create(0.8f, m_panelHome), 0.7f));
     return true;
 }
+
+void OverScene::runOpening() {
+    m_panel->runAction(eng::EaseElasticOut::create(eng::MoveTo::create(0.8f, m_panelHome), 0.7f));
+}
+
+eng::FiniteTimeAction* OverScene::closingAnimation() { return panelExitMove(); }
 
 void OverScene::onEnter() {
     Layer::onEnter();
@@ -199,12 +210,10 @@ void OverScene::initFailure(int) {
 }
 
 void OverScene::leave(std::function<void()> then) {
-    if (m_leaving) return;
-    m_leaving = true;
-    downbg_nAnimation(eng::CallFuncN::create([then = std::move(then)](eng::Node*) {
+    closeThen([then = std::move(then)] {
         playBoardSound("btn_click.mp3");
         then();
-    }));
+    });
 }
 
 void OverScene::menuNextCallback(eng::Ref*) {
@@ -236,7 +245,7 @@ void OverScene::menuReplayCallback(eng::Ref*) {
             return;
         }
         m_panel->setPosition(m_panelHome);
-        m_leaving = false;
+        cancelClose();
         TipScene::pushGetLives();
     });
 }

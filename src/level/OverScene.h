@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Types.h"
+#include "level/DialogLayer.h"
 #include "level/PanelParts.h"
 
 namespace eng {
@@ -17,7 +18,7 @@ class MenuItem;
 class Ref;
 }  // namespace eng
 
-class OverScene : public eng::Layer {
+class OverScene : public DialogLayer {
 public:
     // The result screen on screen, or nothing.
     static OverScene* OverScene_delegete;
@@ -43,13 +44,25 @@ public:
     // The panel's exit, then `action`.
     void downbg_nAnimation(eng::CallFuncN* action);
 
-    // Read back by tests.
-    eng::Node* panel() const { return m_panel; }
+    // Read back by tests (the panel and the close button too, as every dialog's).
     eng::MenuItem* nextButton() const { return m_next; }
     eng::MenuItem* replayButton() const { return m_replay; }
-    eng::MenuItem* closeButton() const { return m_close; }
     const std::vector<TargetSlotView>& targetSlots() const { return m_slots; }
     int litStars() const { return m_litStars; }
+
+protected:
+    // A screen of its own: nothing beneath to keep touches from.
+    eng::SwallowLayer* addSwallowLayer() override { return nullptr; }
+    // The greyed background, and the panel waiting below the screen.
+    eng::Node* buildPanel() override;
+    bool buildContent() override;
+    eng::MenuItem* buildCloseButton() override { return m_close; }
+    // The panel springs into place.
+    void runOpening() override;
+    eng::FiniteTimeAction* closingAnimation() override;
+    // The next screen replaces this one.
+    void dismiss() override {}
+    void onBackKey() override { menuMenuCallback(nullptr); }
 
 private:
     OverScene() = default;
@@ -68,5 +81,4 @@ private:
     eng::MenuItem* m_close = nullptr;
     std::vector<TargetSlotView> m_slots;
     int m_litStars = 0;
-    bool m_leaving = false;
 };

@@ -100,9 +100,13 @@ void panelExit(eng::Node* panel, eng::CallFuncN* then) {
     if (!panel) return;
     // Whatever the panel was still doing (its entrance) gives way to the exit.
     panel->stopAllActions();
-    auto* down = eng::EaseSineIn::create(eng::MoveTo::create(0.3f, Vec2(eng::VisibleRect::center().x, -690.f)));
+    eng::FiniteTimeAction* down = panelExitMove();
     if (then)
         panel->runAction(eng::Sequence::create(down, then));
     else
         panel->runAction(down);
+}
+
+eng::FiniteTimeAction* panelExitMove() {
+    return eng::EaseSineIn::create(eng::MoveTo::create(0.3f, Vec2(eng::VisibleRect::center().x, -690.f)));
 }

@@ -11,6 +11,7 @@
 namespace eng {
 class Animation;
 class CallFuncN;
+class FiniteTimeAction;
 class Label;
 class Node;
 class Sprite;
@@ -63,3 +64,5 @@ void pulseForever(eng::Node* node);
 
 // The panels' exit: down out of the screen in 0.3 s, then `then`.
 void panelExit(eng::Node* panel, eng::CallFuncN* then);
+// The move of that exit, for a panel whose dialog runs it.
+eng::FiniteTimeAction* panelExitMove();

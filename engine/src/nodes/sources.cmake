@@ -15,6 +15,7 @@ list(APPEND ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MenuItem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuItemLabel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuItemToggle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MenuFocus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TrueTypeText.cpp
 )
