@@ -21,6 +21,7 @@
 #include "engine/Texture2D.h"
 #include "engine/UserDefault.h"
 #include "level/Level.h"
+#include "level/LevelBoardHud.h"
 #include "level/TopGame.h"
 
 using namespace eng;
@@ -41,6 +42,7 @@ void setUpOnce() {
     if (done) return;
     done = true;
     setLogSink([](const std::string&) {});
+    installLevelBoardHud();
     const std::string dir = (std::filesystem::temp_directory_path() / "osr_bench_board").string();
     std::filesystem::create_directories(dir);
     for (int n : {9, 20}) writeMap(dir, n);

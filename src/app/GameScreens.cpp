@@ -5,10 +5,12 @@
 #include "dialogs/ShopAndGift.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "level/LevelBoardHud.h"
 #include "level/SceneFlow.h"
 #include "map/LevelsScene.h"
 
 void installGameScreens() {
+    installLevelBoardHud();
     using SceneFlow::Screen;
     SceneFlow::install(Screen::MainMenu, [] { return DemoScene::createScene(); });
     SceneFlow::install(Screen::WorldMap, [] { return LevelsScene::createScene(); });
@@ -19,6 +21,8 @@ void installGameScreens() {
         eng::Scene* running = eng::Director::getInstance()->getRunningScene();
         if (!running) return false;
         running->addChild(shop, z);
+        // The booster page shows only its booster tab.
+        if (page == 3 && ShopAndGift::GetshopDelegate) ShopAndGift::GetshopDelegate->setShopBtnshow(false, true, false);
         return true;
     });
 }

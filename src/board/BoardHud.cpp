@@ -2,38 +2,33 @@
 
 #include "board/BoardTypes.h"
 #include "board/KernelGame.h"
-#include "level/TopGame.h"
+#include "board/PlayState.h"
+
+namespace {
+
+BoardHud g_nothing;
+BoardHud* g_hud = &g_nothing;
+
+}  // namespace
+
+BoardHud& boardHud() { return *g_hud; }
+
+void installBoardHud(BoardHud* hud) { g_hud = hud ? hud : &g_nothing; }
 
 void hudCollect(int code, int amount, eng::Vec2 boardPoint) {
-    TopGame* hud = TopGame::getTopGame();
-    if (!hud) return;
+    if (!g_hud->display()) return;
     // Jam is reported without a place; a board point is turned into the world.
     KernelGame* board = KernelGame::myKernelGame;
     const eng::Vec2 world = (board && code != code::kJamTarget) ? board->convertToWorldSpace(boardPoint) : boardPoint;
-    hud->CollectCandy(code, amount, world);
-}
-
-void hudPraise(int kind) {
-    TopGame* hud = TopGame::getTopGame();
-    if (!hud) return;
-    if (kind == code::kShapeFive)
-        hud->ShowPerfect();
-    else if (kind == code::kShapeCross)
-        hud->Showwonderful();
-    else
-        hud->ShowGood();
+    g_hud->collect(code, amount, world);
 }
 
 void hudUseMove() {
-    if (TopGame* hud = TopGame::getTopGame())
-        hud->updateWhere();
-    else if (TopGame::m_moves > 0)
-        --TopGame::m_moves;  // the count still runs out, so the bonus ends
+    if (g_hud->useMove()) return;
+    if (PlayState::moves > 0) --PlayState::moves;  // the count still runs out, so the bonus ends
 }
 
 void hudEndLevel() {
     if (KernelGame::levelEndObserver) KernelGame::levelEndObserver();
-    if (TopGame* hud = TopGame::getTopGame()) hud->toOverScene(-1);
+    g_hud->showResult();
 }
-
-eng::Node* hudNode() { return TopGame::getTopGame(); }

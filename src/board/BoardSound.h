@@ -2,3 +2,5 @@
 #pragma once
 
 void playBoardSound(const char* name);
+// The fall sound of clearing wave `wave` of the current move.
+void playFallSound(int wave);

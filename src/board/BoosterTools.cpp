@@ -1,7 +1,7 @@
 #include "board/BoosterTools.h"
 
+#include "board/BoardHud.h"
 #include "engine/UserDefault.h"
-#include "level/TopGame.h"
 
 namespace {
 
@@ -34,9 +34,7 @@ int taughtInLevel(int level) {
 bool allowedInLevel(int number) {
     const int needed = tool(number).neededTarget;
     if (needed == 0) return true;
-    const TopGame* hud = TopGame::getTopGame();
-    if (!hud) return false;
-    return needed == 3 ? hud->m_hasCakeTarget : hud->m_hasSugarTarget;
+    return boardHud().showsTarget(needed);
 }
 
 }  // namespace booster

@@ -3,15 +3,16 @@
 #include <string>
 
 #include "board/BoardEffects.h"
+#include "board/BoardHud.h"
 #include "board/BoardSound.h"
 #include "board/BoardTypes.h"
 #include "board/GameRandom.h"
 #include "board/KernelGame.h"
+#include "board/PlayState.h"
 #include "board/ToolTipEff.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Label.h"
-#include "level/TopGame.h"
 
 using namespace eng;
 
@@ -38,8 +39,8 @@ CandyBox* CandyBox::createRandomBox(int row, int col) {
     // to at most 100.
     int pool[100];
     int total = 0;
-    for (int i = 0; i < TopGame::m_show_num; ++i) {
-        const _Show& entry = TopGame::m_show[i];
+    for (int i = 0; i < PlayState::showNum; ++i) {
+        const _Show& entry = PlayState::show[i];
         for (int k = 0; k < entry.weight && total < 100; ++k) pool[total++] = entry.type;
     }
     if (total == 0) return nullptr;
@@ -119,7 +120,7 @@ void CandyBox::ResetCandy_CakeType(int newType, float delay) {
     // effect sprite is left on the board when it does not.
     playOnceAt(board, board->getPoint(m_row, m_col) + (stage == 2 ? Vec2(0, 10) : Vec2(5, 0)), 3,
                numberedFrames(stage == 2 ? "cake1_eff%02d.png" : "cake2_eff%02d.png", 1, 4), 0.1f, delay);
-    TopGame::AddScore(100);
+    boardHud().addScore(100);
 }
 
 void CandyBox::AddToolTipEff() { tooltip::add(this); }

@@ -1,9 +1,11 @@
 #include "board/KernelGame.h"
 
+#include "board/BoardHud.h"
 #include "board/CandyBox.h"
 #include "board/EffBox.h"
 #include "board/GameRandom.h"
 #include "board/ObstacleBox.h"
+#include "board/PlayState.h"
 #include "board/RugBox.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -14,7 +16,6 @@
 #include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
 #include "engine/Value.h"
-#include "level/TopGame.h"
 #include "storage/UserInfo.h"
 
 using eng::Vec2;
@@ -88,13 +89,7 @@ bool KernelGame::init() {
     if (!Layer::init()) return false;
     for (int kind : {4, 5, 6}) UserInfo::setHasShowPropHelp(kind);
     GameRandom::seedForNewBoard();
-    if (TopGame* hud = TopGame::create()) {
-        const float visibleHeight = eng::Director::getInstance()->getVisibleSize().height;
-        hud->setPosition(Vec2(0, visibleHeight / 2));
-        addChild(hud, 200);
-        TopGame::setTopGame(hud);
-        hud->runAction(eng::MoveBy::create(0.5f, Vec2(0, -82)));
-    }
+    boardHud().createDisplay(this);
     initMap(0);
     initUI();
     initMapFrame();
@@ -107,8 +102,7 @@ bool KernelGame::init() {
     // Backspace opens the settings; every other key, the back key included, is ignored.
     auto* keys = eng::EventListenerKeyboard::create();
     keys->onKeyReleased = [](eng::KeyCode key, eng::Event*) {
-        if (key == eng::KeyCode::KEY_BACKSPACE)
-            if (TopGame* hud = TopGame::getTopGame()) hud->menuSettingCallBack(nullptr);
+        if (key == eng::KeyCode::KEY_BACKSPACE) boardHud().toggleSettings();
     };
     eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     // Candies the map put on syrup start the level un-coated or counting three.
@@ -120,7 +114,7 @@ bool KernelGame::init() {
 // ---------------------------------------------------------------- map loading
 
 void KernelGame::initMap(int /*unused*/) {
-    const std::string file = "level" + std::to_string(TopGame::m_level) + ".tmx";
+    const std::string file = "level" + std::to_string(PlayState::level) + ".tmx";
     m_map = eng::TMXTiledMap::create(file);
     if (!m_map) {
         eng::log("board: cannot load %s", file.c_str());
@@ -207,7 +201,7 @@ void KernelGame::initMap(int /*unused*/) {
                 if (!piece || !ValidationItem(row, col, false)) break;
                 if (draw == kMaxFillDraws - 1)
                     eng::log("board: level %d: the spawn list cannot fill cell (%d, %d) without a run",
-                             TopGame::m_level, row, col);
+                             PlayState::level, row, col);
             }
             if (!piece) continue;
             piece->setPosition(getPoint(row, col));

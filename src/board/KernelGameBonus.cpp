@@ -15,10 +15,10 @@
 #include "board/EffBox.h"
 #include "board/GameRandom.h"
 #include "board/KernelGame.h"
+#include "board/PlayState.h"
 #include "engine/Actions.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
-#include "level/TopGame.h"
 
 using namespace eng;
 
@@ -63,13 +63,13 @@ void KernelGame::GameWinFill() {
 
 void KernelGame::doBonusStep() {
     const bool hasRun = ValidationAll(false);
-    if (hasRun && TopGame::m_moves > 0) {
+    if (hasRun && PlayState::moves > 0) {
         // Their refill comes back to GameWinClearEffBox, not the settle step.
         m_bonusPending = true;
         ValidationAll(true);
         return;
     }
-    if (TopGame::m_moves > 0) {
+    if (PlayState::moves > 0) {
         log("------showMoveReward---------");
         ShowMoveReward();
         return;
@@ -90,7 +90,7 @@ void KernelGame::ShowMoveReward() {
         for (int c = 0; c < Col_InMap; ++c)
             if (CandyBox_Arr[r][c]) candyCells.emplace_back(r, c);
     // Never more markers than candies to put them under.
-    const size_t count = std::min(size_t(std::max(TopGame::m_moves, 0)), candyCells.size());
+    const size_t count = std::min(size_t(std::max(PlayState::moves, 0)), candyCells.size());
     CellList picks;
     while (picks.size() < count) {
         const Cell pick{GameRandom::below(Row_InMap), GameRandom::below(Col_InMap)};
@@ -99,7 +99,7 @@ void KernelGame::ShowMoveReward() {
         picks.push_back(pick);
     }
 
-    Node* hud = hudNode();
+    Node* hud = boardHud().display();
     const Vec2 hudAt = hud ? hud->getPosition() : Vec2(0, 0);
     float at = 0.f;
     for (const Cell& pick : picks) {
@@ -141,6 +141,6 @@ void KernelGame::ShowMoveReward() {
     }
     // Moves beyond the candies there are go without a star, so the bonus
     // always runs out of moves.
-    for (int left = TopGame::m_moves - int(picks.size()); left > 0; --left) runAfter(this, at, [] { hudUseMove(); });
+    for (int left = PlayState::moves - int(picks.size()); left > 0; --left) runAfter(this, at, [] { hudUseMove(); });
     runAfter(this, at + 0.5f, [this] { GameWinClearEffBox(true); });
 }

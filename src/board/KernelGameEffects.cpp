@@ -16,13 +16,11 @@
 #include "board/GameRandom.h"
 #include "board/KernelGame.h"
 #include "board/ObstacleBox.h"
+#include "board/PlayState.h"
 #include "board/RugBox.h"
 #include "engine/Actions.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
-#include "level/AudioSystem.h"
-#include "level/GameScene.h"
-#include "level/TopGame.h"
 
 using namespace eng;
 
@@ -71,9 +69,9 @@ void playSweeps(KernelGame* board, Vec2 at, std::initializer_list<Sweep> sweeps)
 
 void KernelGame::doPepperActionWithEff(int row, int col, const CellList& cells, int shape) {
     if (shapeObserver) shapeObserver(row, col, cells, shape);
-    if (GameScene* scene = GameScene::GameScene_delegate) scene->RemoveTip();
+    boardHud().hideHint();
     stopHintTimer();
-    AudioSystem::PlayfallTimeSound(m_combo);
+    playFallSound(m_combo);
     ++m_combo;
     ControlTouch = true;
 
@@ -143,7 +141,7 @@ void KernelGame::doPepperActionWithEff(int row, int col, const CellList& cells, 
     }
 
     if (shape != code::kShapeThree) {
-        hudPraise(shape);
+        boardHud().praise(shape);
         placeMarker(shape, row, col, kMarkerZ);
     }
 
@@ -229,7 +227,7 @@ void KernelGame::doClearCandy(CandyBox* piece, bool collect, bool burst) {
         playOnceAt(this, getPoint(row, col), 3, frames, 0.1f);
     }
     piece->removeFromParent();
-    TopGame::AddScore(20);
+    boardHud().addScore(20);
 }
 
 void KernelGame::doClearAroundObs(int row, int col) {
@@ -300,7 +298,7 @@ void KernelGame::sweepLine(int row, int col, bool alongColumn, const CellList& n
 
 void KernelGame::doEff_RowPower(int row, int col, bool withJam) {
     const CellList newJam = withJam ? RugBox_RowPower(row, col) : CellList{};
-    TopGame::AddScore(100);
+    boardHud().addScore(100);
     sweepLine(row, col, true, newJam);
     const Vec2 at = getPoint(row, col);
     playSweeps(this, at, {{"effLine.png", 0, Vec2(0, 1280), 111110}, {"effLine.png", -180, Vec2(0, -1280), 111110}});
@@ -310,7 +308,7 @@ void KernelGame::doEff_RowPower(int row, int col, bool withJam) {
 
 void KernelGame::doEff_ColPower(int row, int col, bool withJam) {
     const CellList newJam = withJam ? RugBox_ColPower(row, col) : CellList{};
-    TopGame::AddScore(100);
+    boardHud().addScore(100);
     sweepLine(row, col, false, newJam);
     const Vec2 at = getPoint(row, col);
     playSweeps(this, at, {{"effLine.png", 90, Vec2(800, 0), 111110}, {"effLine.png", -90, Vec2(-800, 0), 111110}});
@@ -322,7 +320,7 @@ void KernelGame::doEff_CrossPower(int row, int col, bool withJam) {
     // Both lines spread their jam before anything is cleared.
     const CellList columnJam = withJam ? RugBox_RowPower(row, col) : CellList{};
     const CellList rowJam = withJam ? RugBox_ColPower(row, col) : CellList{};
-    TopGame::AddScore(150);
+    boardHud().addScore(150);
     sweepLine(row, col, true, columnJam);
     sweepLine(row, col, false, rowJam);
     playSweeps(this, getPoint(row, col),
@@ -336,7 +334,7 @@ void KernelGame::doEff_CrossPower(int row, int col, bool withJam) {
 // ---------------------------------------------------------------- colour
 
 void KernelGame::doEff_ColorPower(int row, int col, const CellList& exclude, bool withJam) {
-    TopGame::AddScore(200);
+    boardHud().addScore(200);
     const CandyBox* source = CandyBox_Arr[row][col];
     if (!source) return;
     const int colour = source->m_type / 10;
@@ -400,9 +398,7 @@ void KernelGame::doEff_ColorPower(int row, int col, const CellList& exclude, boo
 
 bool KernelGame::isCollect_CandyType(int type) const {
     if (type <= 9) return false;
-    for (int i = 0; i < TopGame::m_target_num; ++i)
-        if (TopGame::m_targets && TopGame::m_targets[i].type == type) return true;
-    return false;
+    return PlayState::hasTarget(type);
 }
 
 void KernelGame::CandyNumberSetBack(const CellList& cells) {

@@ -13,12 +13,12 @@
 #include "board/GameRandom.h"
 #include "board/KernelGame.h"
 #include "board/ObstacleBox.h"
+#include "board/PlayState.h"
 #include "board/RugBox.h"
 #include "engine/Actions.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
-#include "level/TopGame.h"
 
 using namespace eng;
 
@@ -272,7 +272,7 @@ void KernelGame::doBombCandyScheduleAction() {
                 // Several bombs may go off on one move; one result screen.
                 if (m_bombLost) return;
                 m_bombLost = true;
-                TopGame::win = false;
+                PlayState::win = false;
                 hudEndLevel();
             });
         }

@@ -2,15 +2,16 @@
 // piece queues its one-cell steps), then every piece plays its steps at once.
 // Also the spawn of new pieces and the collectibles that leave at the bottom.
 #include "board/BoardEffects.h"
+#include "board/BoardHud.h"
 #include "board/BoardTypes.h"
 #include "board/CandyBox.h"
 #include "board/GameRandom.h"
 #include "board/KernelGame.h"
 #include "board/ObstacleBox.h"
+#include "board/PlayState.h"
 #include "engine/Actions.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
-#include "level/TopGame.h"
 
 using namespace eng;
 
@@ -199,9 +200,7 @@ float KernelGame::runAllBoxAction() {
 // ---------------------------------------------------------------- collectibles
 
 bool KernelGame::needGenerateDragonCandy() const {
-    for (int i = 0; i < TopGame::m_target_num; ++i)
-        if (TopGame::m_targets && TopGame::m_targets[i].type == code::kCollectible) return true;
-    return false;
+    return PlayState::hasTarget(code::kCollectible);
 }
 
 bool KernelGame::needToGenerateDragonCandy() {
@@ -209,19 +208,18 @@ bool KernelGame::needToGenerateDragonCandy() {
     for (int row = 0; row < Row_InMap; ++row)
         for (int col = 0; col < Col_InMap; ++col)
             if (CandyBox_Arr[row][col] && CandyBox_Arr[row][col]->m_type == code::kCollectible) ++count;
-    if (TopGame* hud = TopGame::getTopGame()) hud->m_collectibleCount = count;
+    boardHud().setCollectibles(count);
     if (!needGenerateDragonCandy()) return false;
     // 24 chances in 100, whatever the target still needs.
     return count <= 1 && GameRandom::next() % 100 > 75;
 }
 
 bool KernelGame::collectibleArmed() const {
-    const TopGame* hud = TopGame::getTopGame();
-    return hud && hud->m_wantCollectible;
+    return boardHud().collectibleWanted();
 }
 
 void KernelGame::setCollectibleArmed(bool armed) {
-    if (TopGame* hud = TopGame::getTopGame()) hud->m_wantCollectible = armed;
+    boardHud().setCollectibleWanted(armed);
 }
 
 bool KernelGame::isBottom(int row, int col) const {

@@ -5,18 +5,17 @@
 
 #include "board/BoardEffects.h"
 #include "board/BoardHud.h"
+#include "board/BoardSound.h"
 #include "board/BoardTypes.h"
 #include "board/CandyBox.h"
 #include "board/GameRandom.h"
 #include "board/KernelGame.h"
 #include "board/ObstacleBox.h"
+#include "board/PlayState.h"
 #include "engine/Actions.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/VisibleRect.h"
-#include "level/AudioSystem.h"
-#include "level/GameScene.h"
-#include "level/TopGame.h"
 
 using namespace eng;
 
@@ -54,14 +53,14 @@ void KernelGame::doDownKernelCenter() {
     if (m_winPending) ControlTouch = false;
     doObstacleCenter();
     if (ValidationAll(false)) {
-        AudioSystem::PlayfallTimeSound(m_combo);
+        playFallSound(m_combo);
         ++m_combo;
         ValidationAll(true);
         return;
     }
-    TopGame* hud = TopGame::getTopGame();
-    const bool won = hud && hud->checkWin();
-    if (TopGame::m_moves > 0) {
+    BoardHud& hud = boardHud();
+    const bool won = hud.targetsMet();
+    if (PlayState::moves > 0) {
         if (!won) {
             if (validationBoxs()) {
                 showNoMoveNotice();
@@ -77,13 +76,13 @@ void KernelGame::doDownKernelCenter() {
     ControlTouch = true;
     if (won) {
         announceWinOrEnd();
-    } else if (hud) {
-        hud->showBuyStep();
+    } else {
+        hud.offerMoves();
     }
 }
 
 void KernelGame::endTurn() {
-    TopGame::PersonEat(1);
+    boardHud().characterEats();
     doCandyMachineAction();
     doTangjiangcengAction();
     doMonsterEatAction();
@@ -93,18 +92,18 @@ void KernelGame::endTurn() {
 }
 
 void KernelGame::showTurnTip() {
-    if (GameScene* scene = GameScene::GameScene_delegate) scene->NewShowTip();
+    boardHud().showTurnTip();
 }
 
 void KernelGame::announceWinOrEnd() {
-    TopGame* hud = TopGame::getTopGame();
-    if (!hud) return;
+    BoardHud& hud = boardHud();
+    if (!hud.display()) return;
     if (m_winPending) {
         m_winPending = false;
         ControlTouch = true;
-        TopGame::win = true;
-        log(TopGame::m_moves > 0 ? "---Game Win-------" : "--Game Win----");
-        hud->showHeroTime();
+        PlayState::win = true;
+        log(PlayState::moves > 0 ? "---Game Win-------" : "--Game Win----");
+        hud.celebrateWin();
         return;
     }
     // One result screen: a stray refill landing later changes nothing.

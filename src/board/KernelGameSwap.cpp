@@ -2,14 +2,14 @@
 // keeps or reverts the swap, and the move it uses.
 #include <cstdlib>
 
+#include "board/BoardHud.h"
 #include "board/BoardSound.h"
 #include "board/CandyBox.h"
 #include "board/KernelGame.h"
 #include "board/ObstacleBox.h"
+#include "board/PlayState.h"
 #include "engine/Actions.h"
 #include "engine/Sprite.h"
-#include "level/GameScene.h"
-#include "level/TopGame.h"
 
 namespace {
 // The dimming layer of a tutorial tip; while it is up only the pieces the tip
@@ -107,11 +107,8 @@ void KernelGame::completeSwap(CandyBox* piece1, CandyBox* piece2) {
     if (run1) handleSwappedCell(row1, col1);
     if (run2) handleSwappedCell(row2, col2);
 
-    if (TopGame* hud = TopGame::getTopGame()) hud->updateWhere();
-    if (GameScene* scene = GameScene::GameScene_delegate) {
-        if (TopGame::m_moves == 5) scene->showLeftMoves();
-        if (TopGame::m_moves == 4) scene->hideLeftMoves();
-    }
+    boardHud().useMove();
+    boardHud().movesLeft(PlayState::moves);
     m_monsterTurn = true;
     m_bombTurn = true;
 }

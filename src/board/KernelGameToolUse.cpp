@@ -7,8 +7,10 @@
 #include "board/BoosterTools.h"
 #include "board/CandyBox.h"
 #include "board/EffBox.h"
+#include "board/GameArt.h"
 #include "board/KernelGame.h"
 #include "board/ObstacleBox.h"
+#include "board/PlayState.h"
 #include "board/RugBox.h"
 #include "board/ToolTipEff.h"
 #include "engine/Actions.h"
@@ -16,8 +18,6 @@
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
 #include "host/MyJniHelper.h"
-#include "level/GameArt.h"
-#include "level/TopGame.h"
 
 using eng::Vec2;
 
@@ -161,7 +161,7 @@ void cleaner(KernelGame& board, int row, int col) {
 void hammer(KernelGame& board) {
     std::vector<std::string> strike = {"Shears1.png", "Shears3.png", "Shears4.png"};
     strike.insert(strike.end(), strike.begin(), strike.end());
-    const int z = TopGame::m_level == 14 ? 2222 : 100;
+    const int z = PlayState::level == 14 ? 2222 : 100;
     for (int r = 0; r < KernelGame::Row_InMap; ++r) {
         for (int c = 0; c < KernelGame::Col_InMap; ++c) {
             ObstacleBox* obstacle = KernelGame::ObstacleBox_Arr[r][c];

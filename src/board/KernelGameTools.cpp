@@ -2,11 +2,13 @@
 // first-time introduction, the stock shown every frame, and the highlight of
 // what a tool would act on.
 #include "board/BoardEffects.h"
+#include "board/BoardHud.h"
 #include "board/BoosterTools.h"
 #include "board/CandyBox.h"
+#include "board/GameArt.h"
 #include "board/KernelGame.h"
 #include "board/ObstacleBox.h"
-#include "dialogs/ShopAndGift.h"
+#include "board/PlayState.h"
 #include "economy/purchaseAPI.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
@@ -15,9 +17,6 @@
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
-#include "level/GameArt.h"
-#include "level/GameScene.h"
-#include "level/TopGame.h"
 #include "storage/VellumFileUtils.h"
 
 using eng::Vec2;
@@ -89,12 +88,12 @@ void KernelGame::initTool(int tool, Vec2 home, std::string icon, int /*price*/) 
     // No count for a tool the player has not been shown yet.
     if (fresh)
         if (eng::Node* label = toolLabel(tool)) label->setVisible(false);
-    if (reached <= info.unlockLevel && fresh && TopGame::m_level != info.unlockLevel) {
+    if (reached <= info.unlockLevel && fresh && PlayState::level != info.unlockLevel) {
         for (eng::Node* node : {toolFrame(tool), static_cast<eng::Node*>(toolIcon(tool)), toolLabel(tool),
                                 toolBuyButton(tool)})
             if (node) node->setVisible(false);
     }
-    if (fresh && reached == info.unlockLevel && TopGame::m_level == reached) introduceTool(tool);
+    if (fresh && reached == info.unlockLevel && PlayState::level == reached) introduceTool(tool);
 }
 
 // The first time its level is played as the newest one, the tool flies in:
@@ -191,13 +190,7 @@ void KernelGame::menuToolsBuyCallBack(int tool) {
 }
 
 void KernelGame::openBoosterShop(int z) {
-    ShopAndGift* shop = ShopAndGift::create(3);
-    if (!shop) return;
-    if (GameScene* scene = GameScene::GameScene_delegate)
-        scene->addChild(shop, z);
-    else if (myKernelGame)
-        myKernelGame->addChild(shop, z);
-    if (ShopAndGift::GetshopDelegate) ShopAndGift::GetshopDelegate->setShopBtnshow(false, true, false);
+    boardHud().openBoosterShop(z);
 }
 
 // ---------------------------------------------------------------- highlight

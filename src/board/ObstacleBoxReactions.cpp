@@ -11,9 +11,9 @@
 #include "board/GameRandom.h"
 #include "board/KernelGame.h"
 #include "board/ObstacleBox.h"
+#include "board/PlayState.h"
 #include "engine/Actions.h"
 #include "engine/Log.h"
-#include "level/TopGame.h"
 
 using namespace eng;
 
@@ -31,7 +31,7 @@ void breakAway(ObstacleBox* obstacle, const std::vector<std::string>& frames, fl
     leaveCell(obstacle);
     playOnceAt(obstacle->getParent(), obstacle->getPosition(), 5, frames, delay);
     obstacle->removeFromParent();
-    TopGame::AddScore(20);
+    boardHud().addScore(20);
 }
 
 }  // namespace
@@ -54,14 +54,14 @@ void ObstacleBox::doActionSugarPacked() {
             frames = numberedFrames("lolly2_%d.png", 1, 4);
             leaveCell(this);
             // The target counts here; the display only flies the icon.
-            for (int i = 0; i < TopGame::m_target_num && i < int(TopGame::m_scores.size()); ++i)
-                if (TopGame::m_targets && TopGame::m_targets[i].type == code::kSugarPacked) ++TopGame::m_scores[size_t(i)];
+            for (int i = 0; i < PlayState::targetNum && i < int(PlayState::scores.size()); ++i)
+                if (PlayState::targets && PlayState::targets[i].type == code::kSugarPacked) ++PlayState::scores[size_t(i)];
             break;
         default: break;
     }
     Node* board = getParent();
     if (board) {
-        const int z = (TopGame::m_level == 9 || TopGame::m_level == 10) ? 1111 : 9;
+        const int z = (PlayState::level == 9 || PlayState::level == 10) ? 1111 : 9;
         const bool gone = m_kind == code::kSugarPacked;
         Sprite* effect = Sprite::createWithSpriteFrameName("null.png");
         Node* clock = effect ? static_cast<Node*>(effect) : board;
@@ -82,7 +82,7 @@ void ObstacleBox::doActionSugarPacked() {
         clock->runAction(Sequence::create(steps));
     }
     playBoardSound("lolly.mp3");
-    TopGame::AddScore(20);
+    boardHud().addScore(20);
 }
 
 void ObstacleBox::doActionMonster() {
@@ -98,7 +98,7 @@ void ObstacleBox::doActionMonster() {
     leaveCell(this);
     runAction(Sequence::create(playFrames({"Obstacle72.png", "monster_eat7.png", "monster_weak4.png"}, 0.1f),
                                RemoveSelf::create()));
-    TopGame::AddScore(20);
+    boardHud().addScore(20);
 }
 
 void ObstacleBox::doActionHoneyBee() {

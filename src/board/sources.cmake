@@ -9,6 +9,8 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/KernelGameSwap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BoardEffects.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BoardHud.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlayState.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameArt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KernelGameEffects.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KernelGameObstacles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ObstacleBoxReactions.cpp

@@ -1,6 +1,7 @@
 #include "level/BuyStepPanel.h"
 
 #include "board/BoardSound.h"
+#include "board/GameArt.h"
 #include "board/KernelGame.h"
 #include "economy/purchaseAPI.h"
 #include "engine/Actions.h"
@@ -10,7 +11,6 @@
 #include "engine/Menu.h"
 #include "engine/VisibleRect.h"
 #include "host/MyJniHelper.h"
-#include "level/GameArt.h"
 #include "level/TopGame.h"
 
 using eng::Vec2;

@@ -1,6 +1,7 @@
 #include "level/DialogLayer.h"
 
 #include "board/BoardSound.h"
+#include "board/GameArt.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -8,7 +9,6 @@
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "engine/VisibleRect.h"
-#include "level/GameArt.h"
 
 using eng::Vec2;
 

@@ -4,6 +4,7 @@
 
 #include "board/BoardSound.h"
 #include "board/CandyBox.h"
+#include "board/GameArt.h"
 #include "economy/purchaseAPI.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -13,7 +14,6 @@
 #include "engine/VisibleRect.h"
 #include "host/MyJniHelper.h"
 #include "level/AudioSystem.h"
-#include "level/GameArt.h"
 #include "level/KeyboardPlay.h"
 #include "level/TopGame.h"
 

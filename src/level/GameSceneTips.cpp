@@ -10,6 +10,7 @@
 #include "board/BoosterTools.h"
 #include "board/CandyBox.h"
 #include "board/EffBox.h"
+#include "board/GameArt.h"
 #include "board/KernelGame.h"
 #include "board/ObstacleBox.h"
 #include "board/RugBox.h"
@@ -20,7 +21,6 @@
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
-#include "level/GameArt.h"
 #include "level/GameScene.h"
 #include "level/TopGame.h"
 

@@ -3,6 +3,7 @@
 // highlighted piece uses it.
 #include "board/BoosterTools.h"
 #include "board/CandyBox.h"
+#include "board/GameArt.h"
 #include "board/KernelGame.h"
 #include "board/ObstacleBox.h"
 #include "board/ToolTipEff.h"
@@ -11,7 +12,6 @@
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "host/MyJniHelper.h"
-#include "level/GameArt.h"
 #include "level/GameScene.h"
 #include "level/TopGame.h"
 

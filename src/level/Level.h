@@ -6,21 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "board/PlayState.h"
 #include "engine/Types.h"
 
 namespace eng {
 class Node;
 }
-
-struct _Show {
-    int type = 0;
-    int weight = 0;
-};
-
-struct _Target {
-    int type = 0;
-    int count = 0;
-};
 
 class Level {
 public:

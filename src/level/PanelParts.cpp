@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "board/BoardTypes.h"
+#include "board/GameArt.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Animation.h"
@@ -10,7 +11,6 @@
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/VisibleRect.h"
-#include "level/GameArt.h"
 #include "level/TopGame.h"
 
 using eng::Vec2;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/BoardSound.h"
+#include "board/GameArt.h"
 #include "board/KernelGame.h"
 #include "economy/purchaseAPI.h"
 #include "engine/ActionEase.h"
@@ -15,7 +16,6 @@
 #include "engine/UserDefault.h"
 #include "engine/VisibleRect.h"
 #include "host/MyJniHelper.h"
-#include "level/GameArt.h"
 #include "level/GameScene.h"
 #include "level/PanelParts.h"
 #include "level/SceneFlow.h"

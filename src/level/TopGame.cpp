@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/BoardSound.h"
+#include "board/GameArt.h"
 #include "board/KernelGame.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
@@ -21,7 +22,6 @@
 #include "engine/VisibleRect.h"
 #include "host/MyJniHelper.h"
 #include "level/AudioSystem.h"
-#include "level/GameArt.h"
 #include "level/OverScene.h"
 #include "level/PanelParts.h"
 #include "level/SceneFlow.h"
@@ -30,16 +30,16 @@
 
 using eng::Vec2;
 
-int TopGame::m_level = 0;
+int& TopGame::m_level = PlayState::level;
 int TopGame::m_star = 0;
-int TopGame::m_moves = 0;
-_Target* TopGame::m_targets = nullptr;
-int TopGame::m_target_num = 0;
-std::vector<int> TopGame::m_scores;
+int& TopGame::m_moves = PlayState::moves;
+_Target*& TopGame::m_targets = PlayState::targets;
+int& TopGame::m_target_num = PlayState::targetNum;
+std::vector<int>& TopGame::m_scores = PlayState::scores;
 int TopGame::m_last_scores[20] = {};
-_Show* TopGame::m_show = nullptr;
-int TopGame::m_show_num = 0;
-bool TopGame::win = false;
+_Show*& TopGame::m_show = PlayState::show;
+int& TopGame::m_show_num = PlayState::showNum;
+bool& TopGame::win = PlayState::win;
 int TopGame::m_init_tool[3] = {};
 int TopGame::Game_Score = 0;
 eng::Label* TopGame::Game_ScoreLab = nullptr;
@@ -58,6 +58,8 @@ constexpr int kWonderfulTag = -3666;
 constexpr int kPerfectTag = -3667;
 // The display slides this far down into view when the board is built.
 constexpr float kSlideIn = 82.f;
+// Above the board's pieces and effects.
+constexpr int kBoardZ = 200;
 // The gear of the settings buttons, in screen space.
 const Vec2 kSettingsGear(55, 55);
 
@@ -102,6 +104,16 @@ TopGame* TopGame::create() {
     }
     delete hud;
     return nullptr;
+}
+
+TopGame* TopGame::createOnBoard(eng::Node* board) {
+    TopGame* hud = create();
+    if (!hud) return nullptr;
+    hud->setPosition(Vec2(0, visibleSize().height / 2));
+    board->addChild(hud, kBoardZ);
+    setTopGame(hud);
+    hud->runAction(eng::MoveBy::create(0.5f, Vec2(0, -kSlideIn)));
+    return hud;
 }
 
 TopGame::~TopGame() {

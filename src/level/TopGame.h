@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "board/PlayState.h"
 #include "engine/Scene.h"
 #include "engine/Types.h"
 #include "level/Level.h"
@@ -24,18 +25,19 @@ class TopGame : public eng::Layer {
 public:
     static constexpr int kSlots = 4;
 
-    // --- level state, set by whoever starts the level ---
-    static int m_level;
+    // --- level state, set by whoever starts the level; what the board reads
+    // and advances is PlayState's, named here as the display knows it ---
+    static int& m_level;
     static int m_star;
-    static int m_moves;
-    static _Target* m_targets;
-    static int m_target_num;
+    static int& m_moves;
+    static _Target*& m_targets;
+    static int& m_target_num;
     // Collected so far, one counter per target.
-    static std::vector<int> m_scores;
+    static std::vector<int>& m_scores;
     static int m_last_scores[20];
-    static _Show* m_show;
-    static int m_show_num;
-    static bool win;
+    static _Show*& m_show;
+    static int& m_show_num;
+    static bool& win;
     // The three boosters chosen before the level; cleared when it starts.
     static int m_init_tool[3];
     static int Game_Score;
@@ -50,6 +52,9 @@ public:
     static TopGame* m_topGame;
 
     static TopGame* create();
+    // A new display as a child of the board, sliding down into view; it
+    // becomes the one getTopGame answers.
+    static TopGame* createOnBoard(eng::Node* board);
     bool init() override;
     ~TopGame() override;
     static TopGame* getTopGame() { return m_topGame; }

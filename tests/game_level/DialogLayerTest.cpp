@@ -6,13 +6,13 @@
 #include <string>
 
 #include "ScreenTest.h"
+#include "board/GameArt.h"
 #include "engine/EventDispatcher.h"
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "level/BuyStepPanel.h"
 #include "level/DialogLayer.h"
-#include "level/GameArt.h"
 #include "level/OverScene.h"
 #include "level/TopGame.h"
 

@@ -1,4 +1,4 @@
-#include "level/GameArt.h"
+#include "board/GameArt.h"
 
 #include "engine/Label.h"
 #include "engine/Menu.h"

@@ -1,4 +1,4 @@
-// Pictures and labels of the level screens by name. Every picture ships as a
+// Pictures and labels of the board and the screens around it, by name. Every picture ships as a
 // file and the small ones also as sprite-sheet frames; a loaded frame wins.
 // A missing picture is logged and replaced by an empty sprite, so the screens
 // are built the same with or without their art.
