@@ -6,6 +6,7 @@ cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT OR NOT LAYERING)
   message(FATAL_ERROR "CheckLayering: give -DROOT=<folder> and -DLAYERING=<file>")
 endif()
+file(REAL_PATH "${ROOT}" ROOT)
 include(${LAYERING})
 
 set(problems)

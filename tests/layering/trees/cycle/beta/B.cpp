@@ -1,0 +1,1 @@
+#include "alpha/A.h"

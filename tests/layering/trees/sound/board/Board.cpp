@@ -1,0 +1,3 @@
+#include "storage/Store.h"
+#include "board/Board.h"
+#include <vector>

@@ -1,0 +1,3 @@
+#include "board/Board.h"
+  #  include "storage/Store.h"
+#include "third/Thing.h"

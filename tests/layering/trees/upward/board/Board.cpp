@@ -1,0 +1,2 @@
+#include "board/Board.h"
+#include "level/TopGame.h"
