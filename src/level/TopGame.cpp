@@ -545,7 +545,7 @@ void TopGame::toOverScene(int /*unused*/) {
         if (m_level >= current) {
             eng::UserDefault* store = eng::UserDefault::getInstance();
             if (m_level == 3) {
-                store->setBoolForKey("LevelGet_FreeProp", true);
+                store->setBoolForKey(kFreeBoostersKey, true);
                 store->flush();
             }
             VellumFileUtils::saveIntegerDataToSD("SD_CURR_LEVEL_1.0", m_level + 1);

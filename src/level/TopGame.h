@@ -24,6 +24,9 @@ class Sprite;
 class TopGame : public eng::Layer {
 public:
     static constexpr int kSlots = 4;
+    // Engine preference set by the first win of level 3; the world map then
+    // hands out free boosters once and clears it.
+    static constexpr const char* kFreeBoostersKey = "LevelGet_FreeProp";
 
     // --- level state, set by whoever starts the level; what the board reads
     // and advances is PlayState's, named here as the display knows it ---

@@ -19,6 +19,7 @@
 #include "level/TopGame.h"
 #include "app/GameScreens.h"
 #include "level/SceneFlow.h"
+#include "map/MapRewards.h"
 
 void resetGameSingletons() {
     // Lives first: they stop their tick on the scheduler.
@@ -39,6 +40,7 @@ void resetGameSingletons() {
     TopGame::resetLevelState();
     GameScene::resetSceneState();
     SceneFlow::reset();
+    MapRewards::reset();
     Level::reset();
     GameRandom::clearFixedSeed();
     GameRandom::seed(1);

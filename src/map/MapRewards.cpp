@@ -1,0 +1,70 @@
+#include "map/MapRewards.h"
+
+#include "board/BoosterTools.h"
+#include "economy/purchaseAPI.h"
+#include "engine/Actions.h"
+#include "engine/Log.h"
+#include "engine/UserDefault.h"
+#include "level/SceneFlow.h"
+#include "level/TopGame.h"
+#include "map/DailyRewardLayer.h"
+#include "map/SpinDialog.h"
+#include "storage/VellumFileUtils.h"
+
+bool MapRewards::ShowAniDialy = true;
+bool MapRewards::ShowAniPackage = false;
+
+void MapRewards::reset() {
+    ShowAniDialy = true;
+    ShowAniPackage = false;
+}
+
+void MapRewards::onMapEntered(eng::Node* map) {
+    grantFreeBoosters();
+    offerDailyReward(map);
+}
+
+void MapRewards::grantFreeBoosters() {
+    eng::UserDefault* store = eng::UserDefault::getInstance();
+    if (!store->getBoolForKey(TopGame::kFreeBoostersKey, false)) return;
+    for (int tool = 1; tool <= booster::kCount; ++tool)
+        purchaseAPI::rewardProps(booster::tool(tool).stockName, kFreeBoosters);
+    store->setBoolForKey(TopGame::kFreeBoostersKey, false);
+    store->flush();
+}
+
+bool MapRewards::welcomeIsOver() {
+    return !eng::UserDefault::getInstance()->getBoolForKey("NewLevelScene_Tip_ZOP", true);
+}
+
+bool MapRewards::offerDailyReward(eng::Node* map) {
+    if (!map || purchaseAPI::hasAlreadyGetDailyRewords() || !ShowAniDialy || !welcomeIsOver()) return false;
+    VellumFileUtils::saveIntegerDataToSD(kSpinTimesKey, 1);
+    map->runAction(eng::Sequence::create(eng::DelayTime::create(kOfferDelay),
+                                         eng::CallFunc::create([map] { showDailyReword(map); })));
+    return true;
+}
+
+bool MapRewards::showDailyReword(eng::Node* map) {
+    ShowAniDialy = false;
+    DailyRewardLayer* dialog = map ? DailyRewardLayer::create() : nullptr;
+    if (!dialog) return false;
+    map->addChild(dialog, kDailyZ);
+    return true;
+}
+
+bool MapRewards::showSpinDialog(eng::Node* map) {
+    SpinDialog* dialog = map ? SpinDialog::create() : nullptr;
+    if (!dialog) return false;
+    map->addChild(dialog, kSpinZ);
+    return true;
+}
+
+bool MapRewards::openShop() { return SceneFlow::openShop(3, kShopZ); }
+
+bool MapRewards::openInventory(eng::Node* map) {
+    // The inventory dialog arrives with the dialogs of the side features.
+    (void)map;
+    eng::log("world map: no inventory dialog to open yet");
+    return false;
+}
