@@ -1,4 +1,5 @@
 #include "board/EffBox.h"
+#include "engine/Resets.h"
 
 #include "board/BoardTypes.h"
 #include "board/KernelGame.h"
@@ -8,6 +9,9 @@ using namespace eng;
 
 namespace {
 int g_nextTag = EffBox::kFirstTag;
+const eng::ResetRegistrar g_effectTagsReset(
+    "effect tags", [] { EffBox::resetTagCounter(); }, eng::reset_order::kGame,
+    [] { return eng::describeValues(g_nextTag); });
 
 const char* imageForKind(int kind) {
     switch (kind) {

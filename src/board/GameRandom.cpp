@@ -1,4 +1,5 @@
 #include "board/GameRandom.h"
+#include "engine/Resets.h"
 
 #include <cstdlib>
 
@@ -7,6 +8,14 @@
 namespace {
 bool g_fixed = false;
 long g_fixedSeed = 0;
+// The board's draws start again from one seed, with no seed fixed.
+const eng::ResetRegistrar g_randomReset(
+    "game random",
+    [] {
+        GameRandom::clearFixedSeed();
+        GameRandom::seed(1);
+    },
+    eng::reset_order::kGame, [] { return eng::describeValues(g_fixed); });
 }  // namespace
 
 void GameRandom::seedForNewBoard() { srand48(g_fixed ? g_fixedSeed : long(GameClock::now())); }

@@ -1,4 +1,5 @@
 #include "board/KernelGame.h"
+#include "engine/Resets.h"
 
 #include "board/BoardHud.h"
 #include "board/CandyBox.h"
@@ -34,6 +35,28 @@ bool KernelGame::sound_on = true;
 bool KernelGame::music_on = true;
 std::function<void(int, int, const CellList&, int)> KernelGame::shapeObserver;
 std::function<void()> KernelGame::levelEndObserver;
+
+namespace {
+const eng::ResetRegistrar g_boardReset(
+    "board",
+    [] {
+        KernelGame::resetBoardState();
+        KernelGame::sound_on = true;
+        KernelGame::music_on = true;
+    },
+    eng::reset_order::kGame, [] {
+        int pieces = 0;
+        for (int r = 0; r < kMaxGrid; ++r)
+            for (int c = 0; c < kMaxGrid; ++c)
+                pieces += (KernelGame::CandyBox_Arr[r][c] != nullptr) + (KernelGame::ObstacleBox_Arr[r][c] != nullptr) +
+                          (KernelGame::TangjiangBox_Arr[r][c] != nullptr) + (KernelGame::RugBox_Arr[r][c] != nullptr) +
+                          (KernelGame::guandianBox_Arr[r][c] != nullptr);
+        return eng::describeValues(KernelGame::Row_InMap, KernelGame::Col_InMap, pieces, KernelGame::ControlTouch,
+                                   KernelGame::HasPlay_4_Level, KernelGame::myKernelGame != nullptr,
+                                   KernelGame::sound_on, KernelGame::music_on, bool(KernelGame::shapeObserver),
+                                   bool(KernelGame::levelEndObserver));
+    });
+}  // namespace
 
 namespace {
 // A spawn list that cannot avoid a run would loop for ever; give up after this

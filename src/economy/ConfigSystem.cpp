@@ -1,4 +1,5 @@
 #include "economy/ConfigSystem.h"
+#include "engine/Resets.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +17,9 @@ namespace purchase {
 namespace {
 
 ConfigSystem* g_instance = nullptr;
+const eng::ResetRegistrar g_configReset(
+    "economy configuration", [] { ConfigSystem::destroyInstance(); }, eng::reset_order::kGame,
+    [] { return eng::describeValues(g_instance != nullptr); });
 
 // The whole key as a decimal number, for ordering the wheel's sectors.
 bool numericKey(const std::string& key, long& out) {

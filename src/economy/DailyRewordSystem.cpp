@@ -1,4 +1,5 @@
 #include "economy/DailyRewordSystem.h"
+#include "engine/Resets.h"
 
 #include "economy/Date.h"
 #include "economy/PropSystem.h"
@@ -25,6 +26,16 @@ std::string DailyRewordSystem::daily_type;
 std::string DailyRewordSystem::daily_kind;
 int DailyRewordSystem::daily_count = 0;
 bool DailyRewordSystem::_hasAlreadyGetDailyReword = false;
+
+namespace {
+const eng::ResetRegistrar g_dailyReset(
+    "daily reward", [] { DailyRewordSystem::reset(); }, eng::reset_order::kGame, [] {
+        return eng::describeValues(DailyRewordSystem::reward_cycle, DailyRewordSystem::day_index,
+                                   DailyRewordSystem::_rewordDateArray.size(), DailyRewordSystem::daily_type,
+                                   DailyRewordSystem::daily_kind, DailyRewordSystem::daily_count,
+                                   DailyRewordSystem::_hasAlreadyGetDailyReword);
+    });
+}  // namespace
 
 bool DailyRewordSystem::init(const std::vector<DailyRewordData*>& records, int cycle) {
     _rewordDateArray = records;

@@ -1,4 +1,5 @@
 #include "economy/LifeSystem.h"
+#include "engine/Resets.h"
 
 #include <algorithm>
 
@@ -38,6 +39,15 @@ int LifeSystem::_isInUnlimitedMode = 0;
 int LifeSystem::_curUnlimitedTime = 0;
 int LifeSystem::_counterForUnlimitedTime = 0;
 LifeSystem* LifeSystem::_instance = nullptr;
+
+// First of all: the lives stop their tick on the director's scheduler.
+const eng::ResetRegistrar g_livesReset(
+    "lives", [] { LifeSystem::destroyInstance(); }, eng::reset_order::kGameServices, [] {
+        return eng::describeValues(LifeSystem::_instance != nullptr, LifeSystem::_defaultMaxLives,
+                                   LifeSystem::_defaultOneLifeTime, LifeSystem::_counterForOneLives,
+                                   LifeSystem::_isInUnlimitedMode, LifeSystem::_curUnlimitedTime,
+                                   LifeSystem::_counterForUnlimitedTime);
+    });
 
 LifeSystem::LifeSystem() {
     // Not a node: the tick must survive every scene change.

@@ -1,4 +1,5 @@
 #include "economy/PropSystem.h"
+#include "engine/Resets.h"
 
 #include "economy/ConfigSystem.h"
 #include "economy/LifeSystem.h"
@@ -10,6 +11,9 @@ namespace purchase {
 namespace {
 
 PropSystem* g_instance = nullptr;
+const eng::ResetRegistrar g_stockReset(
+    "stock", [] { PropSystem::destroyInstance(); }, eng::reset_order::kGame,
+    [] { return eng::describeValues(g_instance != nullptr); });
 
 bool changesLives(PropSystem::Kind kind) {
     return kind == PropSystem::Kind::RefillLives || kind == PropSystem::Kind::UnlimitedLives ||

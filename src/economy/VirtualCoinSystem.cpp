@@ -1,4 +1,5 @@
 #include "economy/VirtualCoinSystem.h"
+#include "engine/Resets.h"
 
 #include <algorithm>
 #include <climits>
@@ -8,6 +9,11 @@
 namespace purchase {
 
 std::vector<std::string> _coinKindNames;
+namespace {
+const eng::ResetRegistrar g_coinsReset(
+    "coin kinds", [] { VirtualCoinSystem::reset(); }, eng::reset_order::kGame,
+    [] { return eng::describeValues(_coinKindNames.size()); });
+}  // namespace
 
 std::string VirtualCoinSystem::getSdKeyByKind(const std::string& kind) {
     return "PURCHASE_SD_KEY_VIRTUAL_COIN_SYS_" + kind + "_COIN_COUNT";

@@ -1,10 +1,14 @@
 #include "host/HostBackend.h"
+#include "engine/Resets.h"
 
 #include "engine/Log.h"
 
 namespace host {
 namespace {
 std::function<void(const HostCall&)> g_observer;
+const eng::ResetRegistrar g_observerReset(
+    "host call observer", [] { setCallObserver({}); }, eng::reset_order::kGame,
+    [] { return eng::describeValues(bool(g_observer)); });
 }  // namespace
 
 std::string describe(const HostCall& call) {

@@ -1,4 +1,5 @@
 #include "level/GameScene.h"
+#include "engine/Resets.h"
 
 #include <cstdlib>
 
@@ -22,6 +23,14 @@ using eng::Vec2;
 GameScene* GameScene::GameScene_delegate = nullptr;
 int GameScene::m_tool_index = 0;
 int GameScene::ShowTipNum = 0;
+
+namespace {
+const eng::ResetRegistrar g_sceneReset(
+    "game scene", [] { GameScene::resetSceneState(); }, eng::reset_order::kGame, [] {
+        return eng::describeValues(GameScene::GameScene_delegate != nullptr, GameScene::m_tool_index,
+                                   GameScene::ShowTipNum);
+    });
+}  // namespace
 
 namespace {
 constexpr const char* kShowLeftMoveEvent = "showLeftMove";

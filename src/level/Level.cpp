@@ -1,4 +1,5 @@
 #include "level/Level.h"
+#include "engine/Resets.h"
 
 #include <cctype>
 #include <climits>
@@ -22,6 +23,12 @@ constexpr int kSpawnPoolSize = 100;
 std::array<Level*, Level::kLevelCount> g_table{};
 std::vector<std::string> g_errors;
 bool g_loaded = false;
+const eng::ResetRegistrar g_tableReset(
+    "level table", [] { Level::reset(); }, eng::reset_order::kGame, [] {
+        size_t records = 0;
+        for (const Level* level : g_table) records += level ? 1 : 0;
+        return eng::describeValues(g_loaded, records, g_errors.size());
+    });
 
 void report(const std::string& key, const std::string& what) {
     std::string line = std::string(Level::kFileName) + ": " + key + ": " + what;

@@ -1,4 +1,5 @@
 #include "level/SceneFlow.h"
+#include "engine/Resets.h"
 
 #include <array>
 
@@ -13,6 +14,9 @@ constexpr const char* kScreenNames[] = {"main menu", "world map", "get-lives scr
 std::array<SceneMaker, 3> g_makers;
 ShopOpener g_shop;
 bool g_unlockNewLevel = false;
+// The installed screens stay: the program installs them once.
+const eng::ResetRegistrar g_flowReset(
+    "scene flow", [] { reset(); }, eng::reset_order::kGame, [] { return eng::describeValues(g_unlockNewLevel); });
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "level/TopGame.h"
+#include "engine/Resets.h"
 
 #include <algorithm>
 #include <string>
@@ -67,6 +68,9 @@ const Vec2 kSettingsGear(55, 55);
 int s_flights = 0;
 // PersonEat alternates its two eating animations, starting with the second.
 int s_eatCounter = 1;
+
+const eng::ResetRegistrar g_levelStateReset(
+    "level state", [] { TopGame::resetLevelState(); }, eng::reset_order::kGame, [] { return TopGame::describeLevelState(); });
 
 eng::Size visibleSize() { return eng::Director::getInstance()->getVisibleSize(); }
 
@@ -646,6 +650,17 @@ void TopGame::menuExitCallBack(eng::Ref* /*sender*/) {
 }
 
 // ------------------------------------------------------------------- tests
+
+std::string TopGame::describeLevelState() {
+    int slots = 0;
+    for (int i = 0; i < kSlots; ++i) slots += (m_target_sp[i] != nullptr) + (m_target_tick[i] != nullptr) + (m_target_lab[i] != nullptr);
+    int lastScores = 0;
+    for (int n : m_last_scores) lastScores += n != 0;
+    return eng::describeValues(m_init_tool[0], m_init_tool[1], m_init_tool[2], m_level, m_star, m_moves,
+                               m_targets != nullptr, m_target_num, m_scores.size(), lastScores, m_show != nullptr,
+                               m_show_num, win, Game_Score, Game_ScoreLab != nullptr, lab_moves_times != nullptr, slots,
+                               Girl_Person != nullptr, m_topGame != nullptr, s_flights, s_eatCounter);
+}
 
 void TopGame::resetLevelState() {
     std::fill(std::begin(m_init_tool), std::end(m_init_tool), 0);

@@ -4,6 +4,7 @@
 // selectLevelForPlay, read by the board, the intro and the result screens).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "board/PlayState.h"
@@ -119,6 +120,8 @@ public:
 
     // Back to "no level selected" (tests).
     static void resetLevelState();
+    // The class-wide level state in one line, to tell a reset one from a used one.
+    static std::string describeLevelState();
 
 private:
     TopGame() = default;

@@ -1,4 +1,5 @@
 #include "map/MapRewards.h"
+#include "engine/Resets.h"
 
 #include "board/BoosterTools.h"
 #include "economy/purchaseAPI.h"
@@ -18,6 +19,12 @@ void MapRewards::reset() {
     ShowAniDialy = true;
     ShowAniPackage = false;
 }
+
+namespace {
+const eng::ResetRegistrar g_mapRewardsReset(
+    "map rewards", [] { MapRewards::reset(); }, eng::reset_order::kGame,
+    [] { return eng::describeValues(MapRewards::ShowAniDialy, MapRewards::ShowAniPackage); });
+}  // namespace
 
 void MapRewards::onMapEntered(eng::Node* map) {
     grantFreeBoosters();

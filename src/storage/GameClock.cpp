@@ -1,8 +1,13 @@
 #include "storage/GameClock.h"
+#include "engine/Resets.h"
 
 namespace {
 bool g_overridden = false;
 time_t g_moment = 0;
+// Back to the calendar clock.
+const eng::ResetRegistrar g_clockReset(
+    "game clock", [] { GameClock::useSystemClock(); }, eng::reset_order::kGame,
+    [] { return eng::describeValues(g_overridden); });
 }  // namespace
 
 time_t GameClock::now() { return g_overridden ? g_moment : std::time(nullptr); }

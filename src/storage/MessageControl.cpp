@@ -1,4 +1,5 @@
 #include "storage/MessageControl.h"
+#include "engine/Resets.h"
 
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
@@ -10,6 +11,10 @@ using eng::UserDefault;
 namespace {
 MessageControl* g_instance = nullptr;
 const char* const kOnlineTimerKey = "MessageControl.onlineTime";
+// It leaves the director's scheduler when it goes.
+const eng::ResetRegistrar g_messagesReset(
+    "messages", [] { MessageControl::destroyInstance(); }, eng::reset_order::kGameServices,
+    [] { return eng::describeValues(g_instance != nullptr); });
 }  // namespace
 
 int MessageControl::todayOfMonth() { return GameClock::localNow().tm_mday; }

@@ -1,4 +1,5 @@
 #include "storage/PropSystemZOP.h"
+#include "engine/Resets.h"
 
 #include "engine/UserDefault.h"
 
@@ -6,6 +7,9 @@ using eng::UserDefault;
 
 namespace {
 PropSystemZOP* g_instance = nullptr;
+const eng::ResetRegistrar g_bottlesReset(
+    "bottles", [] { PropSystemZOP::destroyInstance(); }, eng::reset_order::kGame,
+    [] { return eng::describeValues(g_instance != nullptr); });
 }  // namespace
 
 PropSystemZOP* PropSystemZOP::getInstence() {

@@ -1,4 +1,5 @@
 #include "storage/UserInfo.h"
+#include "engine/Resets.h"
 
 #include <string>
 
@@ -12,6 +13,16 @@ int UserInfo::propArray[UserInfo::kPropKinds] = {};
 const int UserInfo::propPriceArray[UserInfo::kPropKinds] = {0, 15, 20, 15, 15, 20, 20, 25, 25, 25, 25};
 bool UserInfo::hasInit = false;
 bool UserInfo::dataDirty = false;
+
+namespace {
+const eng::ResetRegistrar g_userInfoReset(
+    "user info", [] { UserInfo::reset(); }, eng::reset_order::kGame, [] {
+        std::string props;
+        for (int n : UserInfo::propArray) props += std::to_string(n) + ",";
+        return eng::describeValues(UserInfo::hasInit, UserInfo::dataDirty, UserInfo::life, UserInfo::gold,
+                                   UserInfo::max_life, UserInfo::unlock_level, props);
+    });
+}  // namespace
 
 namespace {
 std::string propKey(int kind) { return "SD_PROP_TYPE_" + std::to_string(kind); }

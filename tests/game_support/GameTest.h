@@ -18,5 +18,7 @@ protected:
     void reloadStore();
 };
 
-// Every game-side reset in one place, called before and after each test.
+// The game's memory back to its start state while the engine stays up, as a
+// restart of the game would leave it: every registered group ordered before
+// the engine's.
 void resetGameSingletons();

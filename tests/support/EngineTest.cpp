@@ -4,59 +4,38 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/Audio.h"
-#include "engine/BMFont.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
-#include "engine/Label.h"
 #include "engine/Log.h"
-#include "engine/Ref.h"
+#include "engine/Resets.h"
 #include "engine/Scene.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
 #include "engine/View.h"
 
 namespace {
 constexpr int kTouchId = 0;
+std::map<std::string, std::string> g_freshState;
 
 // Plain TESTs outside the fixture can leave objects in the pool; free them
 // before the program exits so the leak checker reports only real leaks.
 class EngineEnvironment : public ::testing::Environment {
 public:
-    void TearDown() override { resetEngineSingletons(); }
+    // Before any test: what a fresh process holds, for the tests of the resets.
+    void SetUp() override { g_freshState = eng::resetSnapshots(); }
+    void TearDown() override { eng::resetAll(); }
 };
 [[maybe_unused]] ::testing::Environment* const g_environment =
     ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
 }  // namespace
 
-void resetEngineSingletons() {
-    // Frames hold textures; the texture loader posts to the director's
-    // scheduler, so it is stopped before the director goes.
-    eng::SpriteFrameCache::reset();
-    eng::TextureCache::reset();
-    eng::FileUtils::reset();
-    eng::Director::reset();
-    eng::View::reset();
-    // The store keeps its folder across reset(); SetUp points it at the test's own.
-    eng::UserDefault::reset();
-    eng::AudioEngine::reset();
-    eng::BMFont::purgeCache();
-    eng::Label::purgeCachedFonts();
-    eng::Label::resetFallbackFonts();
-    // Whatever a test left unowned goes now, not in the next test's first frame.
-    for (int i = 0; i < 16 && eng::AutoreleasePool::getInstance().size() > 0; ++i)
-        eng::AutoreleasePool::getInstance().clear();
-    // Caches last: frames hold textures, and nodes freed above held both.
-    eng::SpriteFrameCache::reset();
-    eng::TextureCache::reset();
-    eng::FileUtils::reset();
-}
+void resetEngineSingletons() { eng::resetAll(); }
+
+const std::map<std::string, std::string>& freshProcessState() { return g_freshState; }
 
 void EngineTest::SetUp() {
     eng::setLogSink([this](const std::string& line) { m_log.push_back(line); });
-    resetEngineSingletons();
+    eng::resetAll();
     // Never the player's real store.
     eng::UserDefault::setDataDirectory(tempDir() + "/userdata");
     eng::FileUtils::getInstance().setSearchPaths({OSR_FIXTURES_DIR});
@@ -69,7 +48,7 @@ void EngineTest::SetUp() {
 }
 
 void EngineTest::TearDown() {
-    resetEngineSingletons();
+    eng::resetAll();
     eng::setLogSink({});
     if (!m_tempDir.empty()) {
         std::error_code ec;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,9 +19,11 @@ namespace eng {
 class Scene;
 }
 
-// Puts every engine singleton and class-wide state back to its start state.
-// Modules with global state add their reset here.
+// Puts every registered group back to its start state (eng::resetAll; each
+// group registers its reset next to its statics).
 void resetEngineSingletons();
+// What every group that describes itself held before the first test ran.
+const std::map<std::string, std::string>& freshProcessState();
 
 class EngineTest : public ::testing::Test {
 public:

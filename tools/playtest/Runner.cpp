@@ -15,10 +15,10 @@
 #include "Report.h"
 #include "app/AppDelegate.h"
 #include "app/GameScreens.h"
-#include "engine/Application.h"
 #include "engine/BMFont.h"
 #include "engine/FileUtils.h"
 #include "engine/Ref.h"
+#include "engine/Resets.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TMXReader.h"
@@ -369,14 +369,14 @@ std::string Runner::summary() const {
 int runPlaytest(const Options& options) {
     Runner runner;
     if (const int code = runner.setUp(options); code != kExitDone) {
-        eng::releaseEngineResources();
+        eng::resetAll();
         return code;
     }
     const int code = runner.play(options);
     const bool replay = !options.replayFile.empty();
     std::printf("orchard-playtest: %s%s\n", runner.summary().c_str(),
                 !replay ? "" : code == kExitDone ? ", replay identical" : ", replay failed");
-    eng::releaseEngineResources();
+    eng::resetAll();
     return code;
 }
 

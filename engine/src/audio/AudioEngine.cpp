@@ -1,4 +1,5 @@
 #include "engine/Audio.h"
+#include "engine/Resets.h"
 
 #include "audio/HeadlessAudioBackend.h"
 #include "engine/FileUtils.h"
@@ -6,6 +7,9 @@
 namespace eng {
 namespace {
 AudioEngine* s_instance = nullptr;
+const ResetRegistrar g_audioReset(
+    "audio engine", [] { AudioEngine::reset(); }, reset_order::kEngine + 1,
+    [] { return std::string(s_instance ? "created" : "none"); });
 }  // namespace
 
 AudioEngine::AudioEngine() : m_backend(std::make_unique<HeadlessAudioBackend>()) {}

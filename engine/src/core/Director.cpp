@@ -1,4 +1,5 @@
 #include "engine/Director.h"
+#include "engine/Resets.h"
 
 #include <cmath>
 
@@ -15,6 +16,11 @@ namespace {
 // Never destroyed at exit: nodes released during static destruction must not
 // find a half-destroyed director. reset() replaces it explicitly.
 Director* s_instance = nullptr;
+
+// The director with its scenes goes first among the engine's groups.
+const ResetRegistrar g_directorReset(
+    "director", [] { Director::reset(); }, reset_order::kEngine,
+    [] { return std::string(s_instance ? "running" : "none"); });
 
 // A zero-length fade is a plain switch.
 Scene* withoutInstantFade(Scene* scene) {

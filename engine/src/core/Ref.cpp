@@ -1,4 +1,5 @@
 #include "engine/Ref.h"
+#include "engine/Resets.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,6 +10,14 @@
 namespace eng {
 namespace {
 std::atomic<long> g_liveRefs{0};
+
+// What a test or a run left unowned goes now, not in the next one's first frame.
+const ResetRegistrar g_poolReset(
+    "autorelease pool",
+    [] {
+        for (int i = 0; i < 16 && AutoreleasePool::getInstance().size() > 0; ++i) AutoreleasePool::getInstance().clear();
+    },
+    reset_order::kPool, [] { return std::to_string(AutoreleasePool::getInstance().size()); });
 }
 
 Ref::Ref() { ++g_liveRefs; }

@@ -1,4 +1,5 @@
 #include "engine/BMFont.h"
+#include "engine/Resets.h"
 
 #include <unordered_map>
 
@@ -16,6 +17,10 @@ std::unordered_map<std::string, BMFont*>& cache() {
     static std::unordered_map<std::string, BMFont*> fonts;
     return fonts;
 }
+
+const ResetRegistrar g_fontReset(
+    "bitmap fonts", [] { BMFont::purgeCache(); }, reset_order::kEngine + 1,
+    [] { return std::to_string(cache().size()); });
 
 }  // namespace
 

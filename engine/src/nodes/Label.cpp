@@ -1,4 +1,5 @@
 #include "engine/Label.h"
+#include "engine/Resets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,6 +165,14 @@ void Label::setFallbackFonts(const std::vector<std::string>& fontFiles) { ttf::s
 const std::vector<std::string>& Label::getFallbackFonts() { return ttf::fallbackFonts(); }
 void Label::resetFallbackFonts() { ttf::resetFallbackFonts(); }
 void Label::purgeCachedFonts() { ttf::closeAllFonts(); }
+
+const ResetRegistrar g_labelFontsReset(
+    "label fonts",
+    [] {
+        Label::purgeCachedFonts();
+        Label::resetFallbackFonts();
+    },
+    reset_order::kEngine + 1);
 
 float Label::wrapWidth() const { return m_dimensions.width > 0.f ? m_dimensions.width : m_maxLineWidth; }
 

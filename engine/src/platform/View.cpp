@@ -1,4 +1,5 @@
 #include "engine/View.h"
+#include "engine/Resets.h"
 
 #include <memory>
 
@@ -9,6 +10,10 @@ std::unique_ptr<View>& installed() {
     static std::unique_ptr<View> view;
     return view;
 }
+
+const ResetRegistrar g_viewReset(
+    "view", [] { View::reset(); }, reset_order::kEngine + 1,
+    [] { return std::string(installed() ? "installed" : "none"); });
 }  // namespace
 
 View* View::create(const std::string& title, const Size& frameSize, float frameZoomFactor) {

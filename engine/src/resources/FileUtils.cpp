@@ -1,4 +1,5 @@
 #include "engine/FileUtils.h"
+#include "engine/Resets.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +51,15 @@ FileUtils& FileUtils::getInstance() {
 }
 
 void FileUtils::reset() { getInstance().resetToDefaults(); }
+
+const ResetRegistrar g_filesFirstReset("file lookup, first pass", [] { FileUtils::reset(); },
+                                       reset_order::kCachesBeforeDirector + 2);
+const ResetRegistrar g_filesReset(
+    "file lookup", [] { FileUtils::reset(); }, reset_order::kCaches + 2, [] {
+        std::string paths;
+        for (const std::string& p : FileUtils::getInstance().getSearchPaths()) paths += "[" + p + "]";
+        return paths;
+    });
 
 FileUtils::FileUtils() { resetToDefaults(); }
 

@@ -1,4 +1,5 @@
 #include "engine/SpriteFrameCache.h"
+#include "engine/Resets.h"
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -34,6 +35,13 @@ SpriteFrameCache& SpriteFrameCache::getInstance() {
 }
 
 void SpriteFrameCache::reset() { getInstance().removeSpriteFrames(); }
+
+// Once before the director goes and once after: the freed nodes held frames.
+const ResetRegistrar g_framesFirstReset("sprite frames, first pass", [] { SpriteFrameCache::reset(); },
+                                        reset_order::kCachesBeforeDirector);
+const ResetRegistrar g_framesReset(
+    "sprite frames", [] { SpriteFrameCache::reset(); }, reset_order::kCaches,
+    [] { return std::to_string(SpriteFrameCache::getInstance().getSpriteFrameCount()); });
 
 // Process exit: the frames go with the process.
 SpriteFrameCache::~SpriteFrameCache() = default;

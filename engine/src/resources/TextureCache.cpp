@@ -1,4 +1,5 @@
 #include "engine/TextureCache.h"
+#include "engine/Resets.h"
 
 #include <memory>
 
@@ -35,6 +36,14 @@ void TextureCache::reset() {
     ++cache.m_generation;
     cache.removeAllTextures();
 }
+
+// Once before the director goes (the loader posts to its scheduler) and once
+// after, as frames after the first pass: the freed nodes held textures.
+const ResetRegistrar g_texturesFirstReset("textures, first pass", [] { TextureCache::reset(); },
+                                          reset_order::kCachesBeforeDirector + 1);
+const ResetRegistrar g_texturesReset(
+    "textures", [] { TextureCache::reset(); }, reset_order::kCaches + 1,
+    [] { return std::to_string(TextureCache::getInstance().getTextureCount()); });
 
 TextureCache::~TextureCache() {
     // Process exit: only the thread needs stopping; the textures go with the process.

@@ -1,4 +1,5 @@
 #include "engine/UserDefault.h"
+#include "engine/Resets.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -24,6 +25,10 @@ constexpr const char* kFileName = "UserDefault.xml";
 constexpr const char* kAppFolder = "OrchardSweetRush";
 
 UserDefault* s_instance = nullptr;
+// The folder stays across the reset: the store is only read anew from it.
+const ResetRegistrar g_storeReset(
+    "store", [] { UserDefault::reset(); }, reset_order::kEngine + 1,
+    [] { return std::string(s_instance ? "loaded" : "none"); });
 std::string s_dataDirectory;  // empty = the per-user default
 
 std::string defaultDataDirectory() {
