@@ -1,8 +1,8 @@
 #include "PlaytestOptions.h"
 
-#include <string_view>
+#include <climits>
 
-#include "JsonLine.h"
+#include "engine/OptionParser.h"
 
 namespace playtest {
 
@@ -25,89 +25,75 @@ std::vector<int> Options::levels() const {
     return out;
 }
 
+namespace {
+
+// Declared in the order the help lists them; --all and --help go unlisted.
+void declare(eng::OptionParser& p, Options& o) {
+    p.whole("--level", 1, 150, [&o](long v) { o.level = int(v); }, "--level needs a level number from 1 to 150",
+            {"N", "level to play (1-150); --all plays every level"});
+    p.path("--resources", o.resourcesDir, "--resources needs a path",
+           {"DIR", "searched before the shipped content (levels.plist, levelN.tmx, ...)"});
+    p.path("--data-dir", o.dataDir, "--data-dir needs a path",
+           {"DIR", "the store to use (default: a fresh one per run in a temporary folder)"});
+    p.whole("--seed", LONG_MIN, LONG_MAX, [&o](long v) { o.seed = v; }, "--seed needs a whole number",
+            {"S", "seed of the board's random generator (default 1); runs use S .. S+K-1"});
+    p.text(
+        "--moves",
+        [&o](const std::string& value) {
+            std::string why;
+            auto moves = parseMoves(value, why);
+            if (!moves) return "--moves: " + why;
+            o.moves = std::move(*moves);
+            return std::string();
+        },
+        "--moves needs a list of moves such as \"0,1,d 2,2,w\"",
+        {"LIST", "swipes, one per turn: row,column,direction (w up, s down, a left, d right)"});
+    p.text(
+        "--bot",
+        [&o](const std::string& kind) {
+            if (kind == "greedy") o.bot = BotKind::Greedy;
+            else if (kind == "random") o.bot = BotKind::Random;
+            else return std::string("--bot needs greedy or random");
+            return std::string();
+        },
+        "--bot needs greedy or random", {"KIND", "greedy (a good player's choice) or random (any legal move)"});
+    p.whole("--runs", 1, 1000000, [&o](long v) { o.runs = int(v); }, "--runs needs a whole number above 0",
+            {"K", "K seeds per level"});
+    p.whole("--buy-moves", 0, 1000, [&o](long v) { o.buyMoves = int(v); },
+            "--buy-moves needs a whole number from 0 to 1000",
+            {"K", "buy up to K out-of-moves offers (declined otherwise)"});
+    p.flag({"--skip-tutorials"}, o.skipTutorials, {"", "mark every tutorial tip as already shown"});
+    p.path("--trace", o.traceFile, "--trace needs a path",
+           {"FILE", "JSON lines: start, turn, refused, reverted, offer, end, stopped, tip"});
+    p.path("--record", o.recordFile, "--record needs a path",
+           {"FILE", "level, seed and applied moves of every run, with its final state"});
+    p.path("--replay", o.replayFile, "--replay needs a path",
+           {"FILE", "plays a record again; fails unless the final state is identical"});
+    p.path("--report", o.reportFile, "--report needs a path",
+           {"FILE", "per-level table (Markdown): win rate, stars, moves left, score, turns"});
+    p.flag({"--all"}, o.all);
+    p.flag({"--help", "-h"}, o.help);
+}
+
+eng::OptionParser parser() {
+    return eng::OptionParser([](const std::string& arg) { return "unknown option " + arg; });
+}
+
+}  // namespace
+
 ParseResult parseOptions(int argc, const char* const* argv) {
     ParseResult result;
     Options& o = result.options;
-    auto fail = [&](std::string message) {
+    auto fail = [&](const std::string& message) {
         result.ok = false;
-        result.error = std::move(message) + " (try --help)";
+        result.error = eng::OptionParser::failure(message);
         return result;
     };
-
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        std::string_view name = arg;
-        std::string inlineValue;
-        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-            name = arg.substr(0, eq);
-            inlineValue = std::string(arg.substr(eq + 1));
-        }
-        const bool hasInline = name.size() != arg.size();
-        auto takeValue = [&]() -> const char* {
-            if (hasInline) return inlineValue.c_str();
-            if (i + 1 >= argc) return nullptr;
-            return argv[++i];
-        };
-        auto takeNumber = [&](long low, long high, long& out) {
-            const char* v = takeValue();
-            const auto number = v ? wholeNumber(v) : std::nullopt;
-            if (!number || *number < low || *number > high) return false;
-            out = *number;
-            return true;
-        };
-        auto takePath = [&](std::string& out) {
-            const char* v = takeValue();
-            if (!v || !*v) return false;
-            out = v;
-            return true;
-        };
-
-        long n = 0;
-        if ((name == "--help" || name == "-h") && !hasInline) {
-            o.help = true;
-        } else if (name == "--all" && !hasInline) {
-            o.all = true;
-        } else if (name == "--skip-tutorials" && !hasInline) {
-            o.skipTutorials = true;
-        } else if (name == "--level") {
-            if (!takeNumber(1, 150, n)) return fail("--level needs a level number from 1 to 150");
-            o.level = int(n);
-        } else if (name == "--seed") {
-            const char* v = takeValue();
-            const auto seed = v ? wholeNumber(v) : std::nullopt;
-            if (!seed) return fail("--seed needs a whole number");
-            o.seed = *seed;
-        } else if (name == "--runs") {
-            if (!takeNumber(1, 1000000, n)) return fail("--runs needs a whole number above 0");
-            o.runs = int(n);
-        } else if (name == "--buy-moves") {
-            if (!takeNumber(0, 1000, n)) return fail("--buy-moves needs a whole number from 0 to 1000");
-            o.buyMoves = int(n);
-        } else if (name == "--moves") {
-            const char* v = takeValue();
-            if (!v) return fail("--moves needs a list of moves such as \"0,1,d 2,2,w\"");
-            std::string why;
-            auto moves = parseMoves(v, why);
-            if (!moves) return fail("--moves: " + why);
-            o.moves = std::move(*moves);
-        } else if (name == "--bot") {
-            const char* v = takeValue();
-            const std::string_view kind = v ? v : "";
-            if (kind == "greedy") o.bot = BotKind::Greedy;
-            else if (kind == "random") o.bot = BotKind::Random;
-            else return fail("--bot needs greedy or random");
-        } else if (name == "--resources" || name == "--data-dir" || name == "--trace" || name == "--record" ||
-                   name == "--replay" || name == "--report") {
-            std::string& target = name == "--resources" ? o.resourcesDir
-                                  : name == "--data-dir" ? o.dataDir
-                                  : name == "--trace"    ? o.traceFile
-                                  : name == "--record"   ? o.recordFile
-                                  : name == "--replay"   ? o.replayFile
-                                                         : o.reportFile;
-            if (!takePath(target)) return fail(std::string(name) + " needs a path");
-        } else {
-            return fail("unknown option " + std::string(arg));
-        }
+    eng::OptionParser p = parser();
+    declare(p, o);
+    if (!p.parse(argc, argv)) {
+        result.error = p.error();
+        return result;
     }
 
     if (o.help) {
@@ -132,26 +118,16 @@ ParseResult parseOptions(int argc, const char* const* argv) {
 }
 
 std::string usage(const std::string& program) {
+    Options unused;
+    eng::OptionParser p = parser();
+    declare(p, unused);
     return "usage: " + program +
            " --level N [--resources DIR] [--data-dir DIR] [--seed S] [--moves \"R,C,D R,C,D ...\"]\n"
            "       [--bot greedy|random] [--runs K] [--all] [--buy-moves K] [--skip-tutorials]\n"
            "       [--trace FILE] [--record FILE] [--replay FILE] [--report FILE]\n"
            "\n"
-           "Plays levels headless with the real game, 1/60 s per frame as fast as the machine allows.\n"
-           "  --level N          level to play (1-150); --all plays every level\n"
-           "  --resources DIR    searched before the shipped content (levels.plist, levelN.tmx, ...)\n"
-           "  --data-dir DIR     the store to use (default: a fresh one per run in a temporary folder)\n"
-           "  --seed S           seed of the board's random generator (default 1); runs use S .. S+K-1\n"
-           "  --moves LIST       swipes, one per turn: row,column,direction (w up, s down, a left, d right)\n"
-           "  --bot KIND         greedy (a good player's choice) or random (any legal move)\n"
-           "  --runs K           K seeds per level\n"
-           "  --buy-moves K      buy up to K out-of-moves offers (declined otherwise)\n"
-           "  --skip-tutorials   mark every tutorial tip as already shown\n"
-           "  --trace FILE       JSON lines: start, turn, refused, reverted, offer, end, stopped, tip\n"
-           "  --record FILE      level, seed and applied moves of every run, with its final state\n"
-           "  --replay FILE      plays a record again; fails unless the final state is identical\n"
-           "  --report FILE      per-level table (Markdown): win rate, stars, moves left, score, turns\n"
-           "Exit status: 0 done, 2 bad arguments, 3 broken level content, 4 an invariant broke.\n";
+           "Plays levels headless with the real game, 1/60 s per frame as fast as the machine allows.\n" +
+           p.helpLines(19) + "Exit status: 0 done, 2 bad arguments, 3 broken level content, 4 an invariant broke.\n";
 }
 
 }  // namespace playtest

@@ -3,6 +3,7 @@ list(APPEND ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DesktopOptions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DesktopShell.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KeyMapping.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OptionParser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Letterbox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SdlMixerAudioBackend.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SdlRenderer.cpp
