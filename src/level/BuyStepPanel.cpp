@@ -18,7 +18,6 @@ using eng::Vec2;
 namespace {
 
 constexpr int kDimmerZ = 999;
-constexpr int kPanelZ = 11111;
 // The panel drops this far when it leaves, and comes in from as far below.
 constexpr float kDrop = 700.f;
 
@@ -43,7 +42,7 @@ bool BuyStepPanel::init(TopGame* hud) {
     hud->addChild(m_dimmer, kDimmerZ);
 
     if (!DialogLayer::init()) return false;
-    hud->addChild(this, kPanelZ);
+    hud->addChild(this, kZOrder);
     return true;
 }
 

@@ -24,6 +24,8 @@ public:
     static constexpr int kBuyTag = 4097;
     // How far the heads-up display rises so the panel covers the board.
     static constexpr int kRaise = 2000;
+    // In the display, well above its dimmer.
+    static constexpr int kZOrder = 11111;
 
     // Raises the display, dims the screen and brings the panel in.
     static BuyStepPanel* open(TopGame* hud);

@@ -41,6 +41,8 @@ TEST_F(BuyStep, EachTargetShowsWhatIsMissingAndAnOverCollectedOneZeroAndATick) {
     BuyStepPanel* offer = runOutOfMoves({45, 12});
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(m_hud->getLocalZOrder(), 200 + BuyStepPanel::kRaise);
+    EXPECT_EQ(offer->getParent(), m_hud);
+    EXPECT_EQ(offer->getLocalZOrder(), BuyStepPanel::kZOrder);
     const auto& slots = offer->targetSlots();
     ASSERT_EQ(slots.size(), 2u);
     EXPECT_TRUE(slots[0].met);
