@@ -3,11 +3,16 @@
 #include "board/BoardTypes.h"
 #include "board/KernelGame.h"
 #include "board/PlayState.h"
+#include "engine/Resets.h"
 
 namespace {
 
 BoardHud g_nothing;
 BoardHud* g_hud = &g_nothing;
+// The program installs its display once at start; tests install theirs again.
+const eng::ResetRegistrar g_hudReset(
+    "board display", [] { g_hud = &g_nothing; }, eng::reset_order::kGame,
+    [] { return eng::describeValues(g_hud == &g_nothing ? "none" : "installed"); });
 
 }  // namespace
 
