@@ -1,4 +1,5 @@
 list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/GetLifeScene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PropFlight.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShopAndGift.cpp
 )

@@ -12,8 +12,12 @@
 #include "board/ObstacleBox.h"
 #include "board/RugBox.h"
 #include "board/ToolTipEff.h"
+#include "dialogs/ShopAndGift.h"
 #include "economy/PropDate.h"
 #include "economy/PropSystem.h"
+#include "economy/purchaseAPI.h"
+#include "engine/FileUtils.h"
+#include "engine/Menu.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
@@ -104,26 +108,26 @@ TEST_F(Boosters, WithoutStockAPressOpensTheShopInsteadOfSelecting) {
     setStock(booster::kShovel, 0);
     press(booster::kShovel);
     EXPECT_EQ(GameScene::m_tool_index, 0);
-    EXPECT_TRUE(logContains("shop: dialog on page 3"));
+    ASSERT_NE(ShopAndGift::GetshopDelegate, nullptr);
+    EXPECT_EQ(ShopAndGift::GetshopDelegate->getScene(), GameScene::GameScene_delegate->getScene());
     EXPECT_FALSE(helpPanelShown());
     touchUp(toolOnScreen(booster::kShovel));
+    ShopAndGift::GetshopDelegate->removeFromParent();
 
     // The hammer, in a level without sugar-packed targets, opens nothing.
-    clearLog();
     setStock(booster::kHammer, 0);
     press(booster::kHammer);
     touchUp(toolOnScreen(booster::kHammer));
     EXPECT_EQ(GameScene::m_tool_index, 0);
-    EXPECT_FALSE(logContains("shop:"));
+    EXPECT_EQ(ShopAndGift::GetshopDelegate, nullptr);
 
     // With stock the press selects the tool and explains it.
-    clearLog();
     setStock(booster::kShovel, 2);
     press(booster::kShovel);
     EXPECT_EQ(GameScene::m_tool_index, booster::kShovel);
     EXPECT_TRUE(helpPanelShown());
     EXPECT_EQ(board()->toolIcon(booster::kShovel)->getLocalZOrder(), 9999);
-    EXPECT_FALSE(logContains("shop:"));
+    EXPECT_EQ(ShopAndGift::GetshopDelegate, nullptr);
 }
 
 TEST_F(Boosters, TheAddButtonOpensTheShop) {
@@ -132,8 +136,34 @@ TEST_F(Boosters, TheAddButtonOpensTheShop) {
     touchDown(at);
     touchUp(at);
     EXPECT_TRUE(logContains("-tool: 2--"));
-    EXPECT_TRUE(logContains("shop: dialog on page 3"));
+    EXPECT_NE(ShopAndGift::GetshopDelegate, nullptr);
     EXPECT_EQ(GameScene::m_tool_index, 0) << "the add button selects nothing";
+}
+
+TEST_F(Boosters, AShovelBoughtInTheShopShowsOnTheBarNextFrameAndFliesNowhere) {
+    eng::FileUtils::getInstance().addSearchPath(OSR_RESOURCES_DIR "/New_ZOP", true);
+    ASSERT_NE(open(kPlain), nullptr);
+    setStock(booster::kShovel, 0);
+    purchaseAPI::rewardCoins("coins", 30 - purchaseAPI::getCoinsCounts("coins"));
+    frames(1);
+    press(booster::kShovel);
+    touchUp(toolOnScreen(booster::kShovel));
+    ShopAndGift* shop = ShopAndGift::GetshopDelegate;
+    ASSERT_NE(shop, nullptr);
+    step(0.3f);
+    const size_t children = shop->getChildrenCount();
+    const Vec2 buy = shop->buyButton(booster::kShovel)->convertToWorldSpaceAR(Vec2::ZERO);
+    touchDown(buy);
+    touchUp(buy);
+    EXPECT_EQ(stock(booster::kShovel), 1);
+    EXPECT_EQ(purchaseAPI::getCoinsCounts("coins"), 0);
+    EXPECT_EQ(shop->getChildrenCount(), children) << "no picture flies in a level";
+    auto* label = dynamic_cast<eng::Label*>(board()->toolLabel(booster::kShovel));
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->isVisible());
+    frames(1);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->getString(), "1");
 }
 
 TEST_F(Boosters, ReleasingOnTheToolItselfUsesNothing) {

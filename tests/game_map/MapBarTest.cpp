@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "MapTest.h"
+#include "dialogs/ShopAndGift.h"
 #include "economy/LifeSystem.h"
 #include "economy/purchaseAPI.h"
 #include "engine/Director.h"
@@ -88,7 +89,7 @@ TEST_F(MapBar, CoinsAndTheFreeSpinBadgeFollowTheStoreEachFrame) {
 
 TEST_F(MapBar, BarButtonsOpenTheirScreensByTouchAndKeyboard) {
     enterMap();
-    // The shop and the get-lives screen are not there yet: they say so.
+    // The get-lives screen is not there yet: it says so.
     for (eng::Node* button : {static_cast<eng::Node*>(bar()->livesItem()), static_cast<eng::Node*>(bar()->livesPlus())}) {
         clearLog();
         tap(button);
@@ -98,9 +99,13 @@ TEST_F(MapBar, BarButtonsOpenTheirScreensByTouchAndKeyboard) {
     step(0.2f);
     for (eng::Node* button : {static_cast<eng::Node*>(bar()->coinsItem()), static_cast<eng::Node*>(bar()->coinsPlus()),
                               static_cast<eng::Node*>(castle()->shopButton())}) {
-        clearLog();
         tap(button);
-        EXPECT_TRUE(logContains("no shop to open on page 3"));
+        ShopAndGift* shop = ShopAndGift::GetshopDelegate;
+        ASSERT_NE(shop, nullptr);
+        EXPECT_EQ(shop->getLocalZOrder(), MapRewards::kShopZ);
+        pressKey(eng::KeyCode::KEY_BACK);
+        step(0.3f);
+        EXPECT_EQ(ShopAndGift::GetshopDelegate, nullptr);
     }
 
     tap(bar()->wheelButton());

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "MapTest.h"
+#include "dialogs/ShopAndGift.h"
 #include "economy/SpinWheel.h"
 #include "economy/purchaseAPI.h"
 #include "engine/Label.h"
@@ -143,13 +144,15 @@ TEST_F(Wheel, TooFewCoinsOpenTheShopAndChargeNothing) {
     notFirstSpin();
     SpinDialog* dialog = openWheel(0, 20);
     ASSERT_NE(dialog, nullptr);
-    clearLog();
     tap(dialog->spinButton());
-    EXPECT_TRUE(logContains("no shop to open on page 3"));
+    ASSERT_NE(ShopAndGift::GetshopDelegate, nullptr);
     EXPECT_FALSE(dialog->isSpinning());
     EXPECT_EQ(coins(), 20);
     EXPECT_EQ(dialog->paidSpins(), 1);
-    // Closing works again: nothing turns.
+    // Once the shop has gone, closing works again: nothing turns.
+    pressKey(eng::KeyCode::KEY_BACK);
+    step(0.3f);
+    EXPECT_EQ(ShopAndGift::GetshopDelegate, nullptr);
     tap(dialog->closeButton());
     step(0.3f);
     EXPECT_EQ(find<SpinDialog>(), nullptr);
