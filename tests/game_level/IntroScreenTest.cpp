@@ -3,6 +3,7 @@
 
 #include "ScreenTest.h"
 #include "board/KernelGame.h"
+#include "dialogs/GetLifeScene.h"
 #include "economy/purchaseAPI.h"
 #include "engine/UserDefault.h"
 #include "level/GameScene.h"
@@ -54,16 +55,18 @@ TEST_F(IntroScreen, PlayWithoutALifeLeavesTheIntroInPlace) {
     const eng::Vec2 home = intro->panel()->getPosition();
     tap(intro->playButton());
     step(1.f);
+    GetLifeScene* getLives = find<GetLifeScene>();
+    ASSERT_NE(getLives, nullptr) << "the get-lives screen is pushed over the intro";
+    EXPECT_FALSE(hostCalled("host: gameLevelStart(3)"));
+    tap(getLives->closeButton());
+    step(0.1f);
     EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), scene);
     EXPECT_EQ(TipScene::TipScene_Delegate, intro);
     EXPECT_EQ(intro->panel()->getPosition(), home);
-    EXPECT_FALSE(hostCalled("host: gameLevelStart(3)"));
-    EXPECT_TRUE(logContains("get-lives screen"));
     // Still usable: another press tries again.
-    clearLog();
     tap(intro->playButton());
     step(1.f);
-    EXPECT_TRUE(logContains("get-lives screen"));
+    EXPECT_NE(find<GetLifeScene>(), nullptr);
 }
 
 TEST_F(IntroScreen, PlayWithALifeStartsTheLevelAfterItsFade) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ScreenTest.h"
+#include "dialogs/GetLifeScene.h"
 #include "economy/LifeSystem.h"
 #include "economy/purchaseAPI.h"
 #include "engine/Label.h"
@@ -137,9 +138,13 @@ TEST_F(ResultScreen, ReplayWithoutALifeStaysWithALifeStartsTheLevelAgain) {
     const eng::Vec2 home = result->panel()->getPosition();
     tap(result->replayButton());
     step(1.f);
+    GetLifeScene* getLives = find<GetLifeScene>();
+    ASSERT_NE(getLives, nullptr) << "the get-lives screen is pushed over the result";
+    EXPECT_FALSE(hostCalled("host: gameLevelStart(5)"));
+    tap(getLives->closeButton());
+    step(0.1f);
     EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), scene);
     EXPECT_EQ(result->panel()->getPosition(), home);
-    EXPECT_FALSE(hostCalled("host: gameLevelStart(5)"));
 
     purchase::LifeSystem::getInstance()->addLives(1);
     tap(result->replayButton());

@@ -1,8 +1,10 @@
 // The bar over the world map, the castle menu and what the map does on entry.
 #include <gtest/gtest.h>
 
-#include "MapTest.h"
+#include "dialogs/GetLifeScene.h"
 #include "dialogs/ShopAndGift.h"
+
+#include "MapTest.h"
 #include "economy/LifeSystem.h"
 #include "economy/purchaseAPI.h"
 #include "engine/Director.h"
@@ -89,11 +91,13 @@ TEST_F(MapBar, CoinsAndTheFreeSpinBadgeFollowTheStoreEachFrame) {
 
 TEST_F(MapBar, BarButtonsOpenTheirScreensByTouchAndKeyboard) {
     enterMap();
-    // The get-lives screen is not there yet: it says so.
     for (eng::Node* button : {static_cast<eng::Node*>(bar()->livesItem()), static_cast<eng::Node*>(bar()->livesPlus())}) {
-        clearLog();
         tap(button);
-        EXPECT_TRUE(logContains("no get-lives screen to open"));
+        step(0.1f);
+        ASSERT_NE(find<GetLifeScene>(), nullptr) << "pushed over the map";
+        pressKey(eng::KeyCode::KEY_BACK);
+        step(0.1f);
+        EXPECT_EQ(find<GetLifeScene>(), nullptr);
     }
     tap(castle()->castle());  // the fan with the shop button
     step(0.2f);
