@@ -1,5 +1,6 @@
 list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/GetLifeScene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PackageLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PropFlight.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShopAndGift.cpp
 )
