@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/BoardSound.h"
+#include "dialogs/PropFlight.h"
 #include "economy/purchaseAPI.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
@@ -41,10 +42,15 @@ CastleMenu* CastleMenu::current() { return g_current; }
 void CastleMenu::onEnter() {
     Node::onEnter();
     g_current = this;
+    // What a dialog hands out while the map is shown flies in here.
+    PropFlight::install([this](eng::Sprite* picture) { CollectPropAniWith(picture); });
 }
 
 void CastleMenu::onExit() {
-    if (g_current == this) g_current = nullptr;
+    if (g_current == this) {
+        g_current = nullptr;
+        PropFlight::install(nullptr);
+    }
     Node::onExit();
 }
 

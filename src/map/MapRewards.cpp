@@ -2,9 +2,9 @@
 #include "engine/Resets.h"
 
 #include "board/BoosterTools.h"
+#include "dialogs/PackageLayer.h"
 #include "economy/purchaseAPI.h"
 #include "engine/Actions.h"
-#include "engine/Log.h"
 #include "engine/UserDefault.h"
 #include "level/SceneFlow.h"
 #include "level/TopGame.h"
@@ -70,8 +70,8 @@ bool MapRewards::showSpinDialog(eng::Node* map) {
 bool MapRewards::openShop() { return SceneFlow::openShop(3, kShopZ); }
 
 bool MapRewards::openInventory(eng::Node* map) {
-    // The inventory dialog arrives with the dialogs of the side features.
-    (void)map;
-    eng::log("world map: no inventory dialog to open yet");
-    return false;
+    PackageLayer* dialog = map ? PackageLayer::create() : nullptr;
+    if (!dialog) return false;
+    map->addChild(dialog, kInventoryZ);
+    return true;
 }

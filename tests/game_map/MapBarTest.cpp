@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/GetLifeScene.h"
+#include "dialogs/PackageLayer.h"
 #include "dialogs/ShopAndGift.h"
 
 #include "MapTest.h"
@@ -187,11 +188,29 @@ TEST_F(MapBar, AttentionAndBadgesUntilThePlayerLooks) {
     EXPECT_FALSE(CastleMenu::isJiggling(castle()->castle()));
     EXPECT_FLOAT_EQ(castle()->castle()->getScaleY(), 1.f);
     EXPECT_EQ(badge(castle()->castle(), "num1"), "none");
-    clearLog();
     tap(castle()->inventoryButton());
     EXPECT_EQ(badge(castle()->inventoryButton(), "num2"), "none");
     EXPECT_FALSE(MapRewards::ShowAniPackage);
-    EXPECT_TRUE(logContains("no inventory dialog to open"));
+    PackageLayer* inventory = find<PackageLayer>();
+    ASSERT_NE(inventory, nullptr);
+    EXPECT_EQ(inventory->getLocalZOrder(), MapRewards::kInventoryZ);
+}
+
+TEST_F(MapBar, ABombBoughtInTheShopFliesIntoTheInventory) {
+    enterMap();
+    purchaseAPI::rewardCoins("coins", 45 - coins());
+    const int bombs = stock("BOMB");
+    tap(bar()->coinsItem());
+    settle();
+    ShopAndGift* shop = find<ShopAndGift>();
+    ASSERT_NE(shop, nullptr);
+    tap(shop->buyButton(2));
+    EXPECT_EQ(stock("BOMB"), bombs + 1);
+    EXPECT_EQ(coins(), 0);
+    step(0.4f);
+    EXPECT_TRUE(castle()->inventoryButton()->isVisible()) << "the picture is on its way";
+    step(0.6f);
+    EXPECT_EQ(castle()->inventoryBadge(), 1);
 }
 
 TEST_F(MapBar, APictureFliesIntoTheInventoryAndRaisesItsBadge) {
