@@ -6,6 +6,7 @@
 #include "board/EffBox.h"
 #include "board/GameRandom.h"
 #include "board/ObstacleBox.h"
+#include "board/ObstacleKinds.h"
 #include "board/PlayState.h"
 #include "board/RugBox.h"
 #include "engine/Actions.h"
@@ -197,12 +198,12 @@ void KernelGame::initMap(int /*unused*/) {
                 case code::MapLayer::Ignored:
                     break;
                 case code::MapLayer::Tutorial: {
-                    const int tip = mapCode % 10;
-                    if (tip < 1 || tip > 6) {
+                    const int tip = code::tipOfCode(mapCode);
+                    if (!code::namesTip(mapCode)) {
                         eng::log("board: %s: tutorial code %d names no tip", file.c_str(), mapCode);
                         break;
                     }
-                    if (mapCode <= 209) m_tipCells->first[tip - 1].emplace_back(row, col);
+                    if (code::isSwipeCode(mapCode)) m_tipCells->first[tip - 1].emplace_back(row, col);
                     m_tipCells->second[tip - 1].emplace_back(row, col);
                     break;
                 }
@@ -216,7 +217,8 @@ void KernelGame::initMap(int /*unused*/) {
         for (int col = 0; col < Col_InMap; ++col) {
             if (CandyBox_Arr[row][col]) continue;
             ObstacleBox* obstacle = ObstacleBox_Arr[row][col];
-            if (obstacle && obstacle->m_kind != code::kIce) continue;
+            // Only ice keeps a candy under it.
+            if (obstacle && obstacle::kind(obstacle->m_kind).under != obstacle::Under::Held) continue;
             CandyBox* piece = nullptr;
             for (int draw = 0; draw < kMaxFillDraws; ++draw) {
                 piece = CandyBox::createRandomBox(row, col);
@@ -314,7 +316,7 @@ ObstacleBox* KernelGame::getObstacleItem(int row, int col) const {
 
 bool KernelGame::CanMove(int row, int col) const {
     const ObstacleBox* obstacle = ObstacleBox_Arr[row][col];
-    return !obstacle || code::isSyrupKind(obstacle->m_kind);
+    return !obstacle || obstacle::kind(obstacle->m_kind).under == obstacle::Under::Free;
 }
 
 bool KernelGame::isFull(int row, int col) const {

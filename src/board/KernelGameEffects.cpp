@@ -16,6 +16,7 @@
 #include "board/GameRandom.h"
 #include "board/KernelGame.h"
 #include "board/ObstacleBox.h"
+#include "board/ObstacleKinds.h"
 #include "board/PlayState.h"
 #include "board/RugBox.h"
 #include "engine/Actions.h"
@@ -41,7 +42,7 @@ bool contains(const CellList& cells, int row, int col) {
 // The cell holds a cover over its candy (syrup is a floor, not a cover).
 bool isCovered(int row, int col) {
     const ObstacleBox* obstacle = KernelGame::ObstacleBox_Arr[row][col];
-    return obstacle && !code::isSyrupKind(obstacle->m_kind);
+    return obstacle && obstacle::kind(obstacle->m_kind).under != obstacle::Under::Free;
 }
 
 // Line sweeps fly from the marker's cell: a frame, a rotation, a distance.
@@ -410,7 +411,7 @@ void KernelGame::CandyNumberSetBack(const CellList& cells) {
             const ObstacleBox* syrup = TangjiangBox_Arr[r][c];
             if (candy->m_labelNumber > 1 && !syrup)
                 candy->SetLabelNumber(1);
-            else if (candy->m_type == 4 && syrup && syrup->m_kind == code::kSyrup)
+            else if (candy->m_type == 4 && syrup && code::isActiveSyrup(syrup->m_kind))
                 candy->SetLabelNumber(3);
         }
     }

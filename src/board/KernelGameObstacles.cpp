@@ -13,6 +13,7 @@
 #include "board/GameRandom.h"
 #include "board/KernelGame.h"
 #include "board/ObstacleBox.h"
+#include "board/ObstacleKinds.h"
 #include "board/PlayState.h"
 #include "board/RugBox.h"
 #include "engine/Actions.h"
@@ -45,24 +46,14 @@ void KernelGame::ObstacleAction(int row, int col, bool direct) {
     if (!obstacle || !obstacle->m_armed) return;
     if (CanMove(row, col)) return;
     obstacle->m_armed = false;
-    const int kind = obstacle->m_kind;
-    if (kind >= 11 && kind <= 59) {
-        obstacle->doActionCandyMachine();
-    } else if (kind == code::kBee) {
-        obstacle->doActionHoneyBee();
-    } else if (kind == code::kStone) {
-        obstacle->doActionStone();
-    } else if (kind == code::kIce) {
-        // Ice only breaks on a direct hit; a neighbour's clear leaves it ready.
-        if (direct)
-            obstacle->doActionIce();
-        else
-            obstacle->m_armed = true;
-    } else if (kind >= code::kSugarPacked && kind <= 69) {
-        obstacle->doActionSugarPacked();
-    } else if (kind == code::kMonsterWeak || kind == code::kMonster) {
-        obstacle->doActionMonster();
+    const obstacle::Kind& kind = obstacle::kind(obstacle->m_kind);
+    // Ice only breaks on a direct hit; a neighbour's clear leaves it ready.
+    if (kind.directHitsOnly && !direct) {
+        obstacle->m_armed = true;
+        return;
     }
+    // Kinds without behaviour stay disarmed and do nothing.
+    if (kind.reaction) (obstacle->*kind.reaction)();
 }
 
 void KernelGame::doObstacleCenter() {
@@ -171,7 +162,7 @@ void KernelGame::doTangjiangcengAction() {
         for (int c = 0; c < Col_InMap; ++c) {
             const ObstacleBox* syrup = TangjiangBox_Arr[r][c];
             CandyBox* candy = CandyBox_Arr[r][c];
-            if (!syrup || syrup->m_kind != code::kSyrup || !candy || candy->m_type < 11) continue;
+            if (!syrup || !code::isActiveSyrup(syrup->m_kind) || !candy || candy->m_type < 11) continue;
             if (code::isSyrupCoated(candy->m_type)) {
                 uncoatCandy(candy);
             } else if (candy->m_type % 10 == 1 && candy->m_labelNumber == 1 && isCollect_CandyType(candy->m_type)) {
@@ -186,7 +177,7 @@ void KernelGame::doTangjiangcengAction(int row, int col) {
     if (!inGrid(row, col)) return;
     const ObstacleBox* syrup = TangjiangBox_Arr[row][col];
     CandyBox* candy = CandyBox_Arr[row][col];
-    if (syrup && syrup->m_kind == code::kSyrup && candy && code::isSyrupCoated(candy->m_type)) uncoatCandy(candy);
+    if (syrup && code::isActiveSyrup(syrup->m_kind) && candy && code::isSyrupCoated(candy->m_type)) uncoatCandy(candy);
 }
 
 // ---------------------------------------------------------------- monsters
@@ -199,7 +190,7 @@ void KernelGame::doMonsterEatAction() {
     for (int r = 0; r < Row_InMap; ++r)
         for (int c = 0; c < Col_InMap; ++c)
             if (ObstacleBox* o = ObstacleBox_Arr[r][c];
-                o && (o->m_kind == code::kMonster || o->m_kind == code::kMonsterWeak))
+                o && obstacle::kind(o->m_kind).endOfTurn == obstacle::EndOfTurn::MonsterEats)
                 monsters.push_back(o);
 
     bool ate = false;

@@ -8,6 +8,7 @@
 #include "board/GameRandom.h"
 #include "board/KernelGame.h"
 #include "board/ObstacleBox.h"
+#include "board/ObstacleKinds.h"
 #include "board/PlayState.h"
 #include "engine/Actions.h"
 #include "engine/Log.h"
@@ -110,7 +111,7 @@ bool KernelGame::fillUncached(int row, int col, bool apply) {
             if (fill(r, col, apply)) return true;
             break;
         }
-        if (obstacle->m_kind != code::kGap) break;
+        if (!code::isFallThrough(obstacle->m_kind)) break;
     }
 
     if (row + 1 >= Row_InMap) return false;
@@ -137,7 +138,7 @@ bool KernelGame::fillUncached(int row, int col, bool apply) {
 
 int KernelGame::spawnRow(int col) const {
     int row = Row_InMap - 1;
-    while (row > 0 && ObstacleBox_Arr[row][col] && ObstacleBox_Arr[row][col]->m_kind == code::kGap) --row;
+    while (row > 0 && ObstacleBox_Arr[row][col] && code::isFallThrough(ObstacleBox_Arr[row][col]->m_kind)) --row;
     return row;
 }
 
@@ -226,7 +227,8 @@ bool KernelGame::isBottom(int row, int col) const {
     for (int r = row - 1; r >= 0; --r) {
         if (CandyBox_Arr[r][col]) return false;
         const ObstacleBox* obstacle = ObstacleBox_Arr[r][col];
-        if (obstacle && obstacle->m_kind != code::kVoid) return false;
+        // Only a void below leaves the cell at the bottom: candies fall through gaps.
+        if (obstacle && obstacle::kind(obstacle->m_kind).hole != obstacle::Hole::Solid) return false;
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include "board/GameRandom.h"
 #include "board/KernelGame.h"
 #include "board/ObstacleBox.h"
+#include "board/ObstacleKinds.h"
 #include "board/PlayState.h"
 #include "engine/Actions.h"
 #include "engine/Log.h"
@@ -34,9 +35,10 @@ bool isLikeForMove(const CandyBox* piece, int type) {
 
 bool noObstacle(int row, int col) { return !KernelGame::ObstacleBox_Arr[row][col]; }
 
+// Nothing in the cell, or a cover the candy under it joins runs through (ice).
 bool noObstacleOrIce(int row, int col) {
     const ObstacleBox* obstacle = KernelGame::ObstacleBox_Arr[row][col];
-    return !obstacle || obstacle->m_kind == code::kIce;
+    return !obstacle || obstacle::kind(obstacle->m_kind).under == obstacle::Under::Held;
 }
 
 }  // namespace

@@ -12,10 +12,6 @@
 #include "engine/Sprite.h"
 
 namespace {
-// The dimming layer of a tutorial tip; while it is up only the pieces the tip
-// raised above kTutorialZ may be swapped.
-constexpr int kTutorialLayerTag = 5555;
-constexpr int kTutorialZ = 1050;
 // Un-coating a syrup-coated candy on syrup takes this long before its run goes.
 constexpr float kSyrupWait = 0.45f;
 
@@ -48,8 +44,8 @@ int KernelGame::SwapBox(CandyBox* piece1, CandyBox* piece2) {
     m_combo = 1;
     if (!piece1 || !piece2) return 0;
     if (!CanMove(piece1->m_row, piece1->m_col) || !CanMove(piece2->m_row, piece2->m_col)) return 0;
-    if (getChildByTag(kTutorialLayerTag) &&
-        (piece1->getLocalZOrder() <= kTutorialZ || piece2->getLocalZOrder() <= kTutorialZ))
+    if (getChildByTag(tutorial::kLayerTag) &&
+        (piece1->getLocalZOrder() <= tutorial::kSwipeZ || piece2->getLocalZOrder() <= tutorial::kSwipeZ))
         return 0;
 
     ControlTouch = true;
@@ -120,7 +116,7 @@ void KernelGame::handleSwappedCell(int row, int col) {
         m_numberTurn = true;
         ValidationItem(row, col, true);
     };
-    if (syrup && syrup->m_kind == code::kSyrup && piece && code::isSyrupCoated(piece->m_type)) {
+    if (syrup && code::isActiveSyrup(syrup->m_kind) && piece && code::isSyrupCoated(piece->m_type)) {
         doTangjiangcengAction(row, col);
         runAction(eng::Sequence::create(eng::DelayTime::create(kSyrupWait), eng::CallFunc::create(resolve)));
         return;

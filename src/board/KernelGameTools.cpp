@@ -8,6 +8,7 @@
 #include "board/GameArt.h"
 #include "board/KernelGame.h"
 #include "board/ObstacleBox.h"
+#include "board/ObstacleKinds.h"
 #include "board/PlayState.h"
 #include "economy/purchaseAPI.h"
 #include "engine/ActionEase.h"
@@ -40,7 +41,9 @@ void setTip(Piece* piece, bool on) {
         piece->RemoveToolTip();
 }
 
-bool isSugarPacked(int kind) { return kind >= 66 && kind <= 69; }
+bool reaches(const ObstacleBox* obstacle, obstacle::Booster how) {
+    return obstacle && (obstacle::kind(obstacle->m_kind).boosters & how);
+}
 
 }  // namespace
 
@@ -206,11 +209,10 @@ void KernelGame::showTipWithTool(int tool, Vec2 point) {
             const bool onObstacle = obstacle && obstacle->getBoundingBox().containsPoint(point);
             bool hit = false;
             if (tool >= booster::kShovel && tool <= booster::kCleaner) {
-                const int kind = obstacle ? obstacle->m_kind : 0;
                 hit = (onCandy && CanMove(r, c) && candy->m_type != code::kCollectible) ||
-                      (onObstacle && (kind == code::kStone || kind == code::kIce || isSugarPacked(kind)));
+                      (onObstacle && reaches(obstacle, obstacle::kAimed));
             } else if (tool == booster::kHammer) {
-                hit = onObstacle && isSugarPacked(obstacle->m_kind);
+                hit = onObstacle && reaches(obstacle, obstacle::kHammer);
             } else if (tool == booster::kCream) {
                 hit = onCandy && candy->m_type <= 4;
             }
@@ -226,9 +228,7 @@ void KernelGame::showTipWithTool(int tool, Vec2 point) {
         const CandyBox* candy = CandyBox_Arr[r][c];
         return candy && CanMove(r, c) && candy->m_type != code::kCollectible;
     };
-    auto eligible = [](const ObstacleBox* obstacle) {
-        return obstacle && obstacle->m_kind > code::kBee && !code::isSyrupKind(obstacle->m_kind);
-    };
+    auto eligible = [](const ObstacleBox* obstacle) { return reaches(obstacle, obstacle::kInArea); };
     // Sets the highlight of every piece: `candyOn` and `obstacleOn` decide per
     // cell and are only asked about cells that hold such a piece.
     auto mark = [](auto candyOn, auto obstacleOn) {
@@ -261,7 +261,7 @@ void KernelGame::showTipWithTool(int tool, Vec2 point) {
                  [&](int r, int c) { return r == targetRow && eligible(ObstacleBox_Arr[r][c]); });
             break;
         case booster::kHammer:
-            mark(none, [&](int r, int c) { return isSugarPacked(ObstacleBox_Arr[r][c]->m_kind); });
+            mark(none, [&](int r, int c) { return reaches(ObstacleBox_Arr[r][c], obstacle::kHammer); });
             break;
         case booster::kCream:
             mark([&](int r, int c) { return CandyBox_Arr[r][c]->m_type <= 4; }, none);

@@ -4,6 +4,7 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/KernelGame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CandyBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ObstacleBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ObstacleKinds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RugBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EffBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KernelGameSwap.cpp
