@@ -31,9 +31,8 @@ constexpr int kCream = 5;
 constexpr int kFrameTag = 10;
 constexpr int kIconTag = 20;
 constexpr int kLabelTag = 40;
-// The help panel shown while a tool is aimed, and the tutorial's dim layer.
+// The help panel shown while a tool is aimed.
 constexpr int kHelpPanelTag = 899977;
-constexpr int kTipLayerTag = 5555;
 // The vacuum cleaner crossing its row.
 constexpr int kSweeperTag = 899978;
 

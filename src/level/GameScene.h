@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "board/BoardTypes.h"
 #include "board/KernelGame.h"
 #include "engine/Event.h"
 #include "engine/Scene.h"
@@ -50,8 +51,8 @@ public:
     // --- tutorial (GameSceneTips.cpp) ---
     enum class TipBubble { Girl, Man };
     struct TipStep;
-    static constexpr int kTipLayerTag = 5555;
-    static constexpr int kTipLayerZ = 1000;
+    static constexpr int kTipLayerTag = tutorial::kLayerTag;
+    static constexpr int kTipLayerZ = tutorial::kLayerZ;
     static constexpr int kFingerTag = 5556;
     static constexpr int kFingerZ = 1500;
     bool isTipLevel() const;

@@ -53,8 +53,6 @@ constexpr int kHudDimZ = 1000;
 constexpr float kHudBottom = -165.f;
 constexpr int kTargetRaise = 1100;
 constexpr int kCaptionRaise = 1050;
-// A raised candy on the swipe goes this much higher, above what swaps refuse.
-constexpr int kSwipeRaise = 50;
 constexpr int kToolRaise = 1000;
 constexpr Vec2 kFingerOffset(40, -40);
 constexpr float kFingerLeg = 0.6f;
@@ -291,7 +289,7 @@ bool GameScene::ShowTip_InMap() {
         const int row = c.first, col = c.second;
         if (!KernelGame::inGrid(row, col)) continue;
         const bool onSwipe = std::find(swipe.begin(), swipe.end(), c) != swipe.end();
-        raise(KernelGame::CandyBox_Arr[row][col], by + (onSwipe ? kSwipeRaise : 0));
+        raise(KernelGame::CandyBox_Arr[row][col], by + (onSwipe ? tutorial::kSwipeRaise : 0));
         raise(KernelGame::ObstacleBox_Arr[row][col], by);
         raise(KernelGame::RugBox_Arr[row][col], by);
         raise(KernelGame::TangjiangBox_Arr[row][col], by);

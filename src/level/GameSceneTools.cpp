@@ -1,6 +1,7 @@
 // The booster bar's part of the game scene's touch handling: a press on a
 // tool selects it (or opens the shop when none is left), the release over a
 // highlighted piece uses it.
+#include "board/BoardTypes.h"
 #include "board/BoosterTools.h"
 #include "board/CandyBox.h"
 #include "board/GameArt.h"
@@ -103,7 +104,7 @@ bool GameScene::touchBeganOnTools(Vec2 boardPoint) {
     }
     if (m_tool_index == 0) return true;
 
-    if (m_board->getChildByTag(booster::kTipLayerTag)) {
+    if (m_board->getChildByTag(tutorial::kLayerTag)) {
         const int taught = booster::taughtInLevel(TopGame::m_level);
         if (taught) {
             if (pressed != taught) {
@@ -126,7 +127,7 @@ void GameScene::toolTouchEnded(Vec2 boardPoint) {
         return;
     }
     m_board->showTipWithTool(tool, boardPoint);
-    const bool tutorial = m_board->getChildByTag(booster::kTipLayerTag) != nullptr;
+    const bool tutorial = m_board->getChildByTag(tutorial::kLayerTag) != nullptr;
     bool used = false;
     int row = -1, col = -1;
     if (findHighlightedCell(boardPoint, row, col)) {

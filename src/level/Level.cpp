@@ -12,13 +12,15 @@
 
 namespace {
 
-// The shipped file keeps within these; anything beyond is reported, not read.
-constexpr size_t kMaxListChars = 100;
-constexpr size_t kMaxPairChars = 20;
-constexpr size_t kMaxShowPairs = 20;
-constexpr size_t kMaxTargetPairs = 10;
-constexpr int kMaxTargets = 4;
-constexpr int kSpawnPoolSize = 100;
+// Optional blanks, an optional sign and at least one digit, and nothing else.
+bool isWholeNumber(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const size_t digits = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    return i > digits && i == text.size();
+}
 
 std::array<Level*, Level::kLevelCount> g_table{};
 std::vector<std::string> g_errors;
@@ -53,9 +55,9 @@ Level* readRecord(const eng::ValueMap& root, int index) {
 
     std::string why;
     std::vector<std::pair<int, int>> show, targets;
-    if (!Level::parsePairs(eng::valueForKey(fields, "show").asString(), kMaxShowPairs, show, why))
+    if (!Level::parsePairs(eng::valueForKey(fields, "show").asString(), Level::kMaxShowPairs, show, why))
         return broken("\"show\": " + why);
-    if (!Level::parsePairs(eng::valueForKey(fields, "targets").asString(), kMaxTargetPairs, targets, why))
+    if (!Level::parsePairs(eng::valueForKey(fields, "targets").asString(), Level::kMaxTargetPairs, targets, why))
         return broken("\"targets\": " + why);
 
     int weights = 0;
@@ -67,8 +69,8 @@ Level* readRecord(const eng::ValueMap& root, int index) {
         }
     }
     if (!anyPositive) return broken("\"show\" has no positive weight");
-    if (weights > kSpawnPoolSize) return broken("\"show\" weights add up to " + std::to_string(weights) + " (over 100)");
-    if (targets.empty() || targets.size() > size_t(kMaxTargets))
+    if (weights > Level::kSpawnPoolSize) return broken("\"show\" weights add up to " + std::to_string(weights) + " (over 100)");
+    if (targets.empty() || targets.size() > size_t(Level::kMaxTargets))
         return broken("needs 1 to 4 targets, has " + std::to_string(targets.size()));
 
     std::vector<_Show> showRecords;
@@ -133,7 +135,7 @@ int Level::leadingInteger(const std::string& text) {
 }
 
 bool Level::parsePairs(const std::string& text, size_t maxPairs, std::vector<std::pair<int, int>>& out,
-                       std::string& why) {
+                       std::string& why, bool strict) {
     out.clear();
     if (text.size() >= kMaxListChars) {
         why = "longer than " + std::to_string(kMaxListChars - 1) + " characters";
@@ -153,6 +155,10 @@ bool Level::parsePairs(const std::string& text, size_t maxPairs, std::vector<std
         const size_t colon = piece.find(':');
         if (colon == std::string::npos) {
             why = "pair \"" + piece + "\" has no ':'";
+            return false;
+        }
+        if (strict && (!isWholeNumber(piece.substr(0, colon)) || !isWholeNumber(piece.substr(colon + 1)))) {
+            why = "pair \"" + piece + "\" is not code:number";
             return false;
         }
         if (out.size() == maxPairs) {

@@ -17,6 +17,15 @@ class Level {
 public:
     static constexpr int kLevelCount = 150;
     static constexpr const char* kFileName = "levels.plist";
+    // The shipped file keeps within these; anything beyond is reported, not read.
+    // A list and a pair are shorter than their limits in characters.
+    static constexpr size_t kMaxListChars = 100;
+    static constexpr size_t kMaxPairChars = 20;
+    static constexpr size_t kMaxShowPairs = 20;
+    static constexpr size_t kMaxTargetPairs = 10;
+    // The display has four target slots.
+    static constexpr int kMaxTargets = 4;
+    static constexpr int kSpawnPoolSize = 100;
 
     Level(eng::Vec2 pos, int move, int show_num, const _Show* show, int target_num, const _Target* targets);
 
@@ -34,8 +43,10 @@ public:
     static int leadingInteger(const std::string& text);
     // "code:value" pairs separated by commas; empty pieces are skipped.
     // Answers false (with a reason) for a pair without ":" or over the limits.
+    // Strict parsing also refuses a side that is not a whole number (the level
+    // tools' check); the game reads the leading integer of each side.
     static bool parsePairs(const std::string& text, size_t maxPairs, std::vector<std::pair<int, int>>& out,
-                           std::string& why);
+                           std::string& why, bool strict = false);
 
     int GetTargetSum() const;
     bool isPlayable() const { return m_playable; }

@@ -100,7 +100,7 @@ TEST_F(BoardChecks, DuringATipOnlyTheRaisedPiecesMaySwap) {
     });
     ASSERT_NE(board, nullptr);
     EXPECT_GT(legalMoves(*board).size(), 2u);
-    board->addChild(eng::LayerColor::create(eng::Color4B(0, 0, 0, 150)), 1000, 5555);
+    board->addChild(eng::LayerColor::create(eng::Color4B(0, 0, 0, 150)), tutorial::kLayerZ, tutorial::kLayerTag);
     KernelGame::CandyBox_Arr[0][1]->setLocalZOrder(1103);
     KernelGame::CandyBox_Arr[0][2]->setLocalZOrder(1103);
     EXPECT_EQ(legalMoves(*board), (std::vector<Move>{{0, 1, 'd'}, {0, 2, 'a'}}));

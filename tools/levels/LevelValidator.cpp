@@ -13,13 +13,7 @@
 namespace levelcheck {
 namespace {
 
-constexpr int kCell = 78;
-// The loader's fixed buffers and the display's four target slots.
-constexpr size_t kMaxListChars = 99;
-constexpr size_t kMaxPairChars = 19;
-constexpr size_t kMaxShowPairs = 20;
-constexpr size_t kMaxTargets = 4;
-constexpr int kMaxGrid = 20;  // the board's grids
+constexpr int kCell = int(kCellSize);
 constexpr int kMaxSide = 10;  // cells that fit the 800-unit design width
 // The world map scrolls up to the top of its tenth page; a node needs room
 // below that for the marker standing over it.
@@ -39,47 +33,11 @@ std::string recordPrefix(int level) {
 }
 std::string mapPrefix(int level) { return "level" + std::to_string(level) + ".tmx: "; }
 
-bool isPlainCandy(int code) { return code >= 11 && code <= 51 && code % 10 == 1; }
-bool isCandyCode(int code) {  // a movable piece the map or the spawn may create
-    return code == 1 || code == 2 || code == 3 || code == 9 ||
-           (code >= 11 && code <= 53 && code % 10 >= 1 && code % 10 <= 3);
-}
-bool isObstacleCode(int code) {
-    if (code == 6 || code == 7 || (code >= 61 && code <= 69) || code == 71 || code == 72) return true;
-    return code >= 14 && code <= 59 && code % 10 >= 4;  // candy machines
-}
-// Codes the board reports when they are cleared: stones, ice, bees and the other
-// obstacles count towards nothing, sugar-packed candies count as 66.
-bool isTargetCode(int code) {
-    return code == -1 || code == 1 || code == 2 || code == 3 || code == 9 || isPlainCandy(code) || code == 66;
-}
-// Pieces under which a candy sits (so two layers in one cell are fine).
-bool coversCandy(int code) { return code == 63 || code == 64 || code == 65; }
-
-// A strict "a:b,c:d" list; the loader skips empty pieces between commas.
-bool parsePairs(const std::string& text, std::vector<Pair>& out, std::string& why) {
-    if (text.size() > kMaxListChars) {
-        why = "longer than " + std::to_string(kMaxListChars) + " characters";
-        return false;
-    }
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(',', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string piece = text.substr(start, end - start);
-        start = end + 1;
-        if (piece.empty()) continue;
-        if (piece.size() > kMaxPairChars) {
-            why = "pair \"" + piece + "\" is longer than " + std::to_string(kMaxPairChars) + " characters";
-            return false;
-        }
-        int a = 0, b = 0, used = 0;
-        if (std::sscanf(piece.c_str(), "%d:%d%n", &a, &b, &used) != 2 || used != int(piece.size())) {
-            why = "pair \"" + piece + "\" is not code:number";
-            return false;
-        }
-        out.push_back({a, b});
-    }
+// The loader's own parser, strict: every side a whole number.
+bool parsePairs(const std::string& text, size_t maxPairs, std::vector<Pair>& out, std::string& why) {
+    std::vector<std::pair<int, int>> pairs;
+    if (!Level::parsePairs(text, maxPairs, pairs, why, true)) return false;
+    for (const auto& [code, value] : pairs) out.push_back({code, value});
     return true;
 }
 
@@ -89,6 +47,21 @@ bool isString(const eng::ValueMap& m, const std::string& key) {
 }
 
 }  // namespace
+
+CodeVerdict judgeMapCode(int mapCode) {
+    const code::MapLayer layer = code::layerOfMapCode(mapCode);
+    auto verdict = [layer](bool fine, const char* why) { return CodeVerdict{layer, fine ? "" : why}; };
+    switch (layer) {
+        case code::MapLayer::Jam: return verdict(mapCode == code::kJamTarget, "is not a jam tile (-1)");
+        case code::MapLayer::Piece: return verdict(code::isCandyCode(mapCode), "is no candy");
+        case code::MapLayer::Obstacle:
+        case code::MapLayer::Syrup: return verdict(code::isObstacleCode(mapCode), "has no obstacle behind it");
+        case code::MapLayer::Ignored: return verdict(false, "is ignored by the board");
+        case code::MapLayer::Tutorial:
+            return verdict(code::namesTip(mapCode) && mapCode <= code::kLastTutorialCode, "names no tip 1 to 6");
+    }
+    return verdict(false, "is no map code");
+}
 
 std::vector<std::string> checkRecord(int level, const eng::ValueMap& entry, Record& out) {
     std::vector<std::string> faults;
@@ -119,27 +92,29 @@ std::vector<std::string> checkRecord(int level, const eng::ValueMap& entry, Reco
     }
 
     std::string why;
-    if (!parsePairs(entry.at("show").asString(), out.show, why)) fault("show: " + why);
-    if (out.show.size() > kMaxShowPairs) fault("show has more than 20 pairs");
+    if (!parsePairs(entry.at("show").asString(), Level::kMaxShowPairs, out.show, why)) fault("show: " + why);
     int weights = 0, positive = 0;
     for (const Pair& p : out.show) {
         weights += p.value > 0 ? p.value : 0;
         positive += p.value > 0;
-        if (!isCandyCode(p.code) || p.code == 9)
+        if (!code::isCandyCode(p.code) || code::isCollectible(p.code))
             fault("show code " + std::to_string(p.code) + " is not a candy the board can spawn");
     }
-    if (weights > 100) fault("show weights add up to " + std::to_string(weights) + ", more than 100");
+    if (weights > Level::kSpawnPoolSize)
+        fault("show weights add up to " + std::to_string(weights) + ", more than " +
+              std::to_string(Level::kSpawnPoolSize));
     if (positive == 0) fault("show has no positive weight");
 
-    if (!parsePairs(entry.at("targets").asString(), out.targets, why)) fault("targets: " + why);
-    if (out.targets.empty() || out.targets.size() > kMaxTargets) fault("needs 1 to 4 targets");
+    if (!parsePairs(entry.at("targets").asString(), Level::kMaxTargetPairs, out.targets, why))
+        fault("targets: " + why);
+    if (out.targets.empty() || out.targets.size() > size_t(Level::kMaxTargets)) fault("needs 1 to 4 targets");
     std::set<int> seen;
     for (const Pair& t : out.targets) {
-        if (!isTargetCode(t.code))
+        if (!code::isCountedTarget(t.code))
             fault("target code " + std::to_string(t.code) + " cannot be collected (the board never counts it)");
         if (t.value < 1) fault("target " + std::to_string(t.code) + " asks for " + std::to_string(t.value));
         if (!seen.insert(t.code).second) fault("target " + std::to_string(t.code) + " appears twice");
-        if (isPlainCandy(t.code)) {
+        if (code::isPlainCandy(t.code)) {
             bool spawns = false;
             for (const Pair& p : out.show) spawns |= p.code == t.code && p.value > 0;
             if (!spawns) fault("target candy " + std::to_string(t.code) + " never spawns");
@@ -199,25 +174,30 @@ std::vector<std::string> checkMap(int level, const eng::TMXMapInfo& map, const R
         }
         const auto cell = std::make_pair(row, col);
         const std::string at = " at row " + std::to_string(row) + ", column " + std::to_string(col);
-        if (code < 0) {
-            if (code != -1) fault("code " + name + at + " is not a jam tile (-1)");
-            jam.insert(cell);
-        } else if (code <= 59 && ((code % 10) <= 3 || code == 9)) {
-            if (!isCandyCode(code)) fault("code " + name + at + " is no candy");
-            if (!candy.emplace(cell, code).second) fault("two candies" + at);
-        } else if (code <= 99) {
-            if (!isObstacleCode(code)) fault("code " + name + at + " has no obstacle behind it");
-            auto& layer = (code == 64 || code == 65) ? syrup : obstacle;
-            if (!layer.emplace(cell, code).second) fault("two obstacles of one layer" + at);
-            ++obstacleCount[code];
-        } else if (code <= 200) {
-            fault("code " + name + at + " is ignored by the board");
-        } else {
-            const int tip = code % 10;
-            if (tip < 1 || tip > 6 || code > 299) fault("tutorial code " + name + at + " names no tip 1 to 6");
-            if (!kTipLevels.count(level)) fault("tutorial code " + name + at + " in a level without tips");
-            if (code <= 209) swipe[tip].push_back(cell);
-            lit[tip].push_back(cell);
+        const CodeVerdict verdict = judgeMapCode(code);
+        if (!verdict.fault.empty())
+            fault((verdict.layer == code::MapLayer::Tutorial ? "tutorial code " : "code ") + name + at + " " +
+                  verdict.fault);
+        switch (verdict.layer) {
+            case code::MapLayer::Jam: jam.insert(cell); break;
+            case code::MapLayer::Piece:
+                if (!candy.emplace(cell, code).second) fault("two candies" + at);
+                break;
+            case code::MapLayer::Obstacle:
+            case code::MapLayer::Syrup: {
+                auto& layer = verdict.layer == code::MapLayer::Syrup ? syrup : obstacle;
+                if (!layer.emplace(cell, code).second) fault("two obstacles of one layer" + at);
+                ++obstacleCount[code];
+                break;
+            }
+            case code::MapLayer::Ignored: break;
+            case code::MapLayer::Tutorial: {
+                const int tip = code::tipOfCode(code);
+                if (!kTipLevels.count(level)) fault("tutorial code " + name + at + " in a level without tips");
+                if (code::isSwipeCode(code)) swipe[tip].push_back(cell);
+                lit[tip].push_back(cell);
+                break;
+            }
         }
     }
 
@@ -225,12 +205,12 @@ std::vector<std::string> checkMap(int level, const eng::TMXMapInfo& map, const R
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             auto it = obstacle.find({r, c});
-            const bool hole = it != obstacle.end() && (it->second == 6 || it->second == 7);
+            const bool hole = it != obstacle.end() && code::isGapOrVoid(it->second);
             playing += !hole;
             const std::string at = " at row " + std::to_string(r) + ", column " + std::to_string(c);
             if (hole && (candy.count({r, c}) || jam.count({r, c}) || syrup.count({r, c})))
                 fault("a piece in a gap or void cell" + at);
-            if (candy.count({r, c}) && it != obstacle.end() && !hole && !coversCandy(it->second))
+            if (candy.count({r, c}) && it != obstacle.end() && !hole && !code::coversCandy(it->second))
                 fault("a candy under obstacle " + std::to_string(it->second) + at);
         }
     if (playing == 0) fault("board has no playing cell");
@@ -276,7 +256,7 @@ std::vector<std::string> checkMap(int level, const eng::TMXMapInfo& map, const R
                 for (int sign : {-1, 1})
                     for (int k = 1;; ++k) {
                         auto it = swapped.find({at.first + sign * k * dr, at.second + sign * k * dc});
-                        if (it == swapped.end() || code == 9 || !sameColour(code, it->second)) break;
+                        if (it == swapped.end() || code::isCollectible(code) || !sameColour(code, it->second)) break;
                         ++length;
                     }
                 if (length >= 3) return true;
@@ -293,15 +273,15 @@ std::vector<std::string> checkMap(int level, const eng::TMXMapInfo& map, const R
         for (const auto& [cell, code] : candy) {
             auto under = syrup.find(cell);
             for (const Pair& t : record.targets)
-                shown |= under != syrup.end() && under->second == 64 && isPlainCandy(code) && t.code == code;
+                shown |= under != syrup.end() && code::isActiveSyrup(under->second) && code::isPlainCandy(code) && t.code == code;
         }
         if (!shown) fault("its syrup tip needs a candy of a target colour placed on syrup (64)");
     }
 
     // Targets the board can reach.
-    auto count = [&](int lo, int hi) {
+    auto count = [&](auto counts) {
         int n = 0;
-        for (const auto& [code, k] : obstacleCount) n += (code >= lo && code <= hi) ? k : 0;
+        for (const auto& [code, k] : obstacleCount) n += counts(code) ? k : 0;
         return n;
     };
     bool cakes = false;
@@ -309,11 +289,13 @@ std::vector<std::string> checkMap(int level, const eng::TMXMapInfo& map, const R
     for (const auto& [cell, code] : candy) cakes |= code == 1 || code == 2;
     for (const Pair& t : record.targets) {
         const std::string what = "target " + std::to_string(t.code) + ":" + std::to_string(t.value);
-        if ((t.code == 62 || t.code == 63 || t.code == 61) && count(t.code, t.code) < t.value)
-            fault(what + " asks for more than the " + std::to_string(count(t.code, t.code)) + " on the board");
-        if (t.code == 66 && count(66, 69) < t.value)
-            fault(what + " asks for more sugar-packed candies than the " + std::to_string(count(66, 69)) + " placed");
-        if (t.code == -1 && (jam.empty() || t.value > playing))
+        const int placed = count([&t](int code) { return code == t.code; });
+        if ((t.code == code::kBee || t.code == code::kStone || t.code == code::kIce) && placed < t.value)
+            fault(what + " asks for more than the " + std::to_string(placed) + " on the board");
+        const int packed = count(code::isSugarPackedFamily);
+        if (t.code == code::kSugarPacked && packed < t.value)
+            fault(what + " asks for more sugar-packed candies than the " + std::to_string(packed) + " placed");
+        if (t.code == code::kJamTarget && (jam.empty() || t.value > playing))
             fault(what + (jam.empty() ? " but no jam tile to spread from" : " needs more cells than the board has"));
         if ((t.code == 1 || t.code == 2 || t.code == 3) && !cakes) fault(what + " but no cake on the board or spawning");
     }

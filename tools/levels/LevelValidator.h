@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardTypes.h"
 #include "engine/Types.h"
 #include "engine/Value.h"
 
@@ -30,6 +31,15 @@ struct Record {
     std::vector<Pair> show;
     std::vector<Pair> targets;
 };
+
+// What the validator makes of one map code: the layer the loader sends it to,
+// and why it is a fault there when the board has no rules for it (empty when
+// it is fine).
+struct CodeVerdict {
+    code::MapLayer layer;
+    std::string fault;
+};
+CodeVerdict judgeMapCode(int mapCode);
 
 // One entry of "levels.plist" (level numbers start at 1). Fills `out` as far
 // as the entry can be read.

@@ -15,10 +15,6 @@ namespace playtest {
 namespace {
 
 constexpr char kDirections[] = {'w', 's', 'a', 'd'};
-// While a tutorial tip dims the board (its layer has this tag), only the
-// pieces it raised above this z-order may be swapped: the swipe it shows.
-constexpr int kTipLayerTag = 5555;
-constexpr int kTipRaisedZ = 1050;
 
 // Swaps the grid entries of two cells (and back), as the swap's completion does.
 void exchange(int r1, int c1, int r2, int c2) {
@@ -46,8 +42,8 @@ bool pieceWanted(int type) {
     for (int i = 0; i < TopGame::m_target_num && TopGame::m_targets; ++i) {
         const int target = TopGame::m_targets[i].type;
         const int got = size_t(i) < TopGame::m_scores.size() ? TopGame::m_scores[size_t(i)] : 0;
-        if (got >= TopGame::m_targets[i].count || target < 0 || target >= 60) continue;
-        if (target == type || (target >= 11 && type >= 11 && target / 10 == type / 10)) return true;
+        if (got >= TopGame::m_targets[i].count || !code::isPieceTarget(target)) continue;
+        if (target == type || (target >= 11 && type >= 11 && code::isLike(target, type))) return true;
     }
     return false;
 }
@@ -56,10 +52,11 @@ bool pieceWanted(int type) {
 
 std::vector<Move> legalMoves(KernelGame& board) {
     std::vector<Move> moves;
-    const bool guided = board.getChildByTag(kTipLayerTag) != nullptr;
+    // While a tutorial tip dims the board only the swipe it shows may be made.
+    const bool guided = board.getChildByTag(tutorial::kLayerTag) != nullptr;
     auto swappable = [&board, guided](int row, int col) {
         const CandyBox* piece = KernelGame::CandyBox_Arr[row][col];
-        return piece && board.CanMove(row, col) && (!guided || piece->getLocalZOrder() > kTipRaisedZ);
+        return piece && board.CanMove(row, col) && (!guided || piece->getLocalZOrder() > tutorial::kSwipeZ);
     };
     for (int row = 0; row < KernelGame::Row_InMap; ++row) {
         for (int col = 0; col < KernelGame::Col_InMap; ++col) {

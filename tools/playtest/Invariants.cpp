@@ -90,7 +90,7 @@ std::optional<std::string> checkNoReachableHole(const KernelGame& board) {
         // `feeds` is whether something above can still fall into this cell.
         int row = KernelGame::Row_InMap - 1;
         while (row >= 0 && KernelGame::ObstacleBox_Arr[row][col] &&
-               KernelGame::ObstacleBox_Arr[row][col]->m_kind == code::kGap)
+               code::isFallThrough(KernelGame::ObstacleBox_Arr[row][col]->m_kind))
             --row;
         bool feeds = true;
         for (; row >= 0; --row) {
