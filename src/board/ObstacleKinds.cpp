@@ -9,22 +9,37 @@ namespace {
 
 constexpr unsigned kAimedAndArea = kAimed | kInArea;
 
+// Codes without behaviour of their own: the obstacle just sits there.
+constexpr Kind inert(int first, int last, unsigned boosters) {
+    return {first, last, "no behaviour", Layer::Obstacle, Hole::None, Under::Nothing, false, false, boosters, nullptr,
+            EndOfTurn::None, false, false};
+}
+
+// A candy machine of colour c: charge states c4, c5 and c6 (full).
+constexpr Kind machine(int colour) {
+    return {colour * 10 + 4, colour * 10 + 6, "candy machine", Layer::Obstacle, Hole::None, Under::Nothing, false,
+            false, kNoBooster, &ObstacleBox::doActionCandyMachine, EndOfTurn::MachineFires, false, true};
+}
+
 // Rows are searched in order; together they cover every int.
 const Kind kKinds[] = {
     // first, last, name, layer, hole, under, runs, direct, boosters, reaction, end of move, hidden, in maps
-    {INT_MIN, 5, "no obstacle", Layer::Obstacle, Hole::None, Under::Nothing, false, false, kNoBooster, nullptr,
-     EndOfTurn::None, false, false},
+    inert(INT_MIN, 5, kNoBooster),
     {6, 6, "gap", Layer::Obstacle, Hole::FallThrough, Under::Nothing, false, false, kNoBooster, nullptr,
      EndOfTurn::None, false, true},
     {7, 7, "void", Layer::Obstacle, Hole::Solid, Under::Nothing, false, false, kNoBooster, nullptr, EndOfTurn::None,
      false, true},
-    {8, 10, "no obstacle", Layer::Obstacle, Hole::None, Under::Nothing, false, false, kNoBooster, nullptr,
-     EndOfTurn::None, false, false},
-    // Colour c, charge states c4, c5, c6; the map gives only codes ending in 4 to 9 here.
-    {11, 59, "candy machine", Layer::Obstacle, Hole::None, Under::Nothing, false, false, kNoBooster,
-     &ObstacleBox::doActionCandyMachine, EndOfTurn::MachineFires, false, true},
-    {60, 60, "no obstacle", Layer::Obstacle, Hole::None, Under::Nothing, false, false, kNoBooster, nullptr,
-     EndOfTurn::None, false, false},
+    inert(8, 13, kNoBooster),
+    machine(1),
+    inert(17, 23, kNoBooster),
+    machine(2),
+    inert(27, 33, kNoBooster),
+    machine(3),
+    inert(37, 43, kNoBooster),
+    machine(4),
+    inert(47, 53, kNoBooster),
+    machine(5),
+    inert(57, 60, kNoBooster),
     {61, 61, "honey bee", Layer::Obstacle, Hole::None, Under::Nothing, false, false, kNoBooster,
      &ObstacleBox::doActionHoneyBee, EndOfTurn::None, false, true},
     {62, 62, "stone", Layer::Obstacle, Hole::None, Under::Nothing, false, false, kAimedAndArea,
@@ -38,13 +53,12 @@ const Kind kKinds[] = {
     // 69 to 67 lose a layer a hit; 66 is the last one.
     {66, 69, "sugar-packed candy", Layer::Obstacle, Hole::None, Under::Nothing, false, false,
      kAimedAndArea | kHammer, &ObstacleBox::doActionSugarPacked, EndOfTurn::None, false, true},
-    {70, 70, "no obstacle", Layer::Obstacle, Hole::None, Under::Nothing, false, false, kInArea, nullptr,
-     EndOfTurn::None, false, false},
+    // The bomb and the cleaner hit whatever sits above the bee.
+    inert(70, 70, kInArea),
     // 72 awake, 71 weakened.
     {71, 72, "monster", Layer::Obstacle, Hole::None, Under::Nothing, false, false, kInArea,
      &ObstacleBox::doActionMonster, EndOfTurn::MonsterEats, false, true},
-    {73, INT_MAX, "no obstacle", Layer::Obstacle, Hole::None, Under::Nothing, false, false, kInArea, nullptr,
-     EndOfTurn::None, false, false},
+    inert(73, INT_MAX, kInArea),
 };
 
 const Kind& search(int code) {

@@ -91,6 +91,10 @@ TEST_F(LevelContentTest, RecordFaultsAreNamed) {
         {40, entry("20", "{100,200}", ok, "11:10,62:3"), "never counts"},  // stones count towards nothing
         {40, entry("20", "{100,200}", ok, "63:5"), "never counts"},
         {40, entry("20", "{100,200}", ok, std::string(120, '1')), "longer than"},
+        // The loader's own limits: a pair shorter than 20 characters, and whole numbers on both sides.
+        {40, entry("20", "{100,200}", ok, "11:0000000000000010"), ""},
+        {40, entry("20", "{100,200}", ok, "11:00000000000000010"), "too long"},
+        {40, entry("20", "{100,200}", ok, "11:10x"), "not code:number"},
         {2, entry("20", "{100,200}", "11:20,21:20,31:20,41:20,51:20", "11:20"), "tutorial needs a target of code 51"},
     };
     for (const Case& c : cases) {
