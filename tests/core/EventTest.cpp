@@ -224,6 +224,29 @@ TEST_F(EventTest, KeyboardTellsBackspaceFromTheBackKey) {
                                                             {KeyCode::KEY_BACKSPACE, false}}));
 }
 
+TEST_F(EventTest, MouseWheelReachesOnlyMouseListenersTopmostFirst) {
+    std::vector<std::string> got;
+    Node* below = child(scene);
+    Node* above = child(scene, 1);
+    for (auto [node, name] : {std::pair{below, "below"}, std::pair{above, "above"}}) {
+        auto* l = EventListenerMouse::create();
+        l->onMouseScroll = [&got, name = std::string(name)](EventMouse* e) {
+            got.push_back(name + ":" + std::to_string(int(e->getScrollY())) + "@" +
+                          std::to_string(int(e->getLocation().y)));
+        };
+        ed().addEventListenerWithSceneGraphPriority(l, node);
+    }
+    int keys = 0;
+    auto* k = EventListenerKeyboard::create();
+    k->onKeyPressed = [&](KeyCode, Event*) { ++keys; };
+    ed().addEventListenerWithSceneGraphPriority(k, scene);
+    listen(scene, "touch", true, false);
+    ed().dispatchMouseScroll(Vec2(10, 300), 0.f, -2.f);
+    EXPECT_EQ(got, (Seen{"above:-2@300", "below:-2@300"}));
+    EXPECT_EQ(keys, 0);
+    EXPECT_TRUE(seen.empty());
+}
+
 TEST_F(EventTest, StoppedPropagationEndsTheDispatch) {
     int calls = 0;
     for (int i = 0; i < 2; ++i) {

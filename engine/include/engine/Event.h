@@ -44,12 +44,16 @@ enum class KeyCode {
     KEY_A, KEY_B, KEY_C, KEY_D, KEY_E, KEY_F, KEY_G, KEY_H, KEY_I, KEY_J, KEY_K, KEY_L, KEY_M,
     KEY_N, KEY_O, KEY_P, KEY_Q, KEY_R, KEY_S, KEY_T, KEY_U, KEY_V, KEY_W, KEY_X, KEY_Y, KEY_Z,
     KEY_F1, KEY_F2, KEY_F3, KEY_F4, KEY_F5, KEY_F6, KEY_F7, KEY_F8, KEY_F9, KEY_F10, KEY_F11, KEY_F12,
+    KEY_PG_UP,
+    KEY_PG_DOWN,
+    KEY_HOME,
+    KEY_END,
     KEY_OTHER,
 };
 
 class Event {
 public:
-    enum class Type { TOUCH, KEYBOARD, CUSTOM };
+    enum class Type { TOUCH, KEYBOARD, MOUSE, CUSTOM };
     explicit Event(Type t) : m_type(t) {}
     virtual ~Event() = default;
     Type getType() const { return m_type; }
@@ -90,6 +94,22 @@ private:
     bool m_pressed;
 };
 
+// The mouse wheel (desktop only): scrollY above 0 when the wheel turns away
+// from the player, which scrolls content up on a phone-like screen. The
+// location is the pointer's, in design space.
+class EventMouse : public Event {
+public:
+    EventMouse(const Vec2& location, float scrollX, float scrollY)
+        : Event(Type::MOUSE), m_location(location), m_scrollX(scrollX), m_scrollY(scrollY) {}
+    Vec2 getLocation() const { return m_location; }
+    float getScrollX() const { return m_scrollX; }
+    float getScrollY() const { return m_scrollY; }
+
+private:
+    Vec2 m_location;
+    float m_scrollX, m_scrollY;
+};
+
 class EventCustom : public Event {
 public:
     explicit EventCustom(std::string name) : Event(Type::CUSTOM), m_name(std::move(name)) {}
@@ -104,7 +124,7 @@ private:
 
 class EventListener : public Ref {
 public:
-    enum class Type { TOUCH_ONE_BY_ONE, KEYBOARD, CUSTOM };
+    enum class Type { TOUCH_ONE_BY_ONE, KEYBOARD, MOUSE, CUSTOM };
     Type getType() const { return m_type; }
     void setEnabled(bool e) { m_enabled = e; }
     bool isEnabled() const { return m_enabled; }
@@ -156,6 +176,16 @@ public:
 
 private:
     EventListenerKeyboard() : EventListener(Type::KEYBOARD) {}
+};
+
+class EventListenerMouse : public EventListener {
+public:
+    static EventListenerMouse* create();
+    EventListenerMouse* clone() const override;
+    std::function<void(EventMouse*)> onMouseScroll;
+
+private:
+    EventListenerMouse() : EventListener(Type::MOUSE) {}
 };
 
 class EventListenerCustom : public EventListener {

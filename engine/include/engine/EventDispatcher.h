@@ -45,6 +45,8 @@ public:
     void dispatchTouchEnded(int id, const Vec2& location);
     void dispatchTouchCancelled(int id, const Vec2& location);
     void dispatchKey(KeyCode key, bool pressed);
+    // The mouse wheel turned by (scrollX, scrollY) notches, the pointer at `location`.
+    void dispatchMouseScroll(const Vec2& location, float scrollX, float scrollY);
     bool hasActiveTouch() const;
 
 private:

@@ -38,6 +38,18 @@ EventListenerKeyboard* EventListenerKeyboard::clone() const {
     return l;
 }
 
+EventListenerMouse* EventListenerMouse::create() {
+    auto* l = new EventListenerMouse();
+    l->autorelease();
+    return l;
+}
+
+EventListenerMouse* EventListenerMouse::clone() const {
+    auto* l = create();
+    l->onMouseScroll = onMouseScroll;
+    return l;
+}
+
 EventListenerCustom* EventListenerCustom::create(const std::string& eventName,
                                                  std::function<void(EventCustom*)> callback) {
     auto* l = new EventListenerCustom();

@@ -25,6 +25,7 @@ struct EventDispatcher::Impl {
         switch (e.getType()) {
             case Event::Type::TOUCH: return l->getType() == EventListener::Type::TOUCH_ONE_BY_ONE;
             case Event::Type::KEYBOARD: return l->getType() == EventListener::Type::KEYBOARD;
+            case Event::Type::MOUSE: return l->getType() == EventListener::Type::MOUSE;
             case Event::Type::CUSTOM:
                 return l->getType() == EventListener::Type::CUSTOM &&
                        static_cast<const EventListenerCustom*>(l)->getEventName() ==
@@ -202,6 +203,17 @@ struct EventDispatcher::Impl {
                 }
                 break;
             }
+            case Event::Type::MOUSE: {
+                auto& me = static_cast<EventMouse&>(event);
+                for (EventListener* base : ordered(event)) {
+                    if (!callable(base)) continue;
+                    auto* l = static_cast<EventListenerMouse*>(base);
+                    event.setCurrentTarget(l->m_node);
+                    if (l->onMouseScroll) l->onMouseScroll(&me);
+                    if (event.isStopped()) break;
+                }
+                break;
+            }
             case Event::Type::CUSTOM: {
                 auto& ce = static_cast<EventCustom&>(event);
                 for (EventListener* base : ordered(event)) {
@@ -353,6 +365,11 @@ void EventDispatcher::dispatchTouchCancelled(int id, const Vec2& location) {
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     EventKeyboard event(key, pressed);
+    dispatchEvent(&event);
+}
+
+void EventDispatcher::dispatchMouseScroll(const Vec2& location, float scrollX, float scrollY) {
+    EventMouse event(location, scrollX, scrollY);
     dispatchEvent(&event);
 }
 

@@ -272,6 +272,7 @@ bool DesktopShell::pumpEvents() {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
             case SDL_MOUSEMOTION: handleMouse(e); break;
+            case SDL_MOUSEWHEEL: handleWheel(e.wheel); break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: handleKey(e.key); break;
             case SDL_RENDER_TARGETS_RESET:
@@ -353,6 +354,15 @@ void DesktopShell::handleMouse(const SDL_Event& e) {
             break;
         default: break;
     }
+}
+
+void DesktopShell::handleWheel(const SDL_MouseWheelEvent& e) {
+    if (m_app.m_inBackground) return;
+    const float flip = e.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    Director::getInstance()->getEventDispatcher()->dispatchMouseScroll(windowToDesign(x, y), flip * float(e.x),
+                                                                       flip * float(e.y));
 }
 
 void DesktopShell::cancelTouch() {

@@ -30,6 +30,7 @@ private:
     void handleWindowEvent(const SDL_WindowEvent& e);
     void handleMouse(const SDL_Event& e);
     void handleKey(const SDL_KeyboardEvent& e);
+    void handleWheel(const SDL_MouseWheelEvent& e);
     void enterBackground();
     void enterForeground();
     void cancelTouch();

@@ -21,6 +21,10 @@ KeyCode keyCodeFromSdl(int32_t sdlKey) {
         case SDLK_RIGHT: return KeyCode::KEY_RIGHT_ARROW;
         case SDLK_UP: return KeyCode::KEY_UP_ARROW;
         case SDLK_DOWN: return KeyCode::KEY_DOWN_ARROW;
+        case SDLK_PAGEUP: return KeyCode::KEY_PG_UP;
+        case SDLK_PAGEDOWN: return KeyCode::KEY_PG_DOWN;
+        case SDLK_HOME: return KeyCode::KEY_HOME;
+        case SDLK_END: return KeyCode::KEY_END;
         default: return KeyCode::KEY_OTHER;
     }
 }
