@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "app/DemoScene.h"
 #include "app/GameScreens.h"
+#include "app/LoadingScene.h"
 #include "economy/purchaseAPI.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -57,18 +57,31 @@ void AppDelegate::startGameServices() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
-    eng::Director* director = eng::Director::getInstance();
     // A --resources folder goes before the shipped ones.
     setUpEngine(resourceFolders(shippedResourceFolders()));
     installGameScreens();
 
+    // --level N: straight into that level, which spends a life, so the
+    // economy runs first (a level that cannot be played is logged and the
+    // normal start follows).
+    if (getOptions().level) {
+        startGameServices();
+        if (!openLevelDirectly(int(*getOptions().level))) runFirstScene();
+        return true;
+    }
+    // The loading screen is the first scene, then the economy starts.
+    runFirstScene();
     startGameServices();
-
-    // --level N: straight into that level (a level that cannot be played is
-    // logged and the normal start follows).
-    if (getOptions().level && openLevelDirectly(int(*getOptions().level))) return true;
-    director->runWithScene(DemoScene::createScene());
     return true;
+}
+
+void AppDelegate::runFirstScene() {
+    eng::Scene* loading = LoadingScene::createScene();
+    eng::Director* director = eng::Director::getInstance();
+    if (director->getRunningScene())
+        director->replaceScene(loading);
+    else
+        director->runWithScene(loading);
 }
 
 void AppDelegate::applicationDidEnterBackground() {

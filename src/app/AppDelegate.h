@@ -20,6 +20,8 @@ public:
     // What a launch starts once the store is reachable: the economy, and
     // legacy gold moved into coins.
     static void startGameServices();
+    // The loading screen, which leads on to the main menu.
+    static void runFirstScene();
     // The shipped content's folders, in search order (those that exist).
     static std::vector<std::string> shippedResourceFolders();
 };

@@ -1,6 +1,6 @@
 #include "app/GameScreens.h"
 
-#include "app/DemoScene.h"
+#include "app/MainScene.h"
 #include "dialogs/GetLifeScene.h"
 #include "dialogs/ShopAndGift.h"
 #include "engine/Director.h"
@@ -12,7 +12,7 @@
 void installGameScreens() {
     installLevelBoardHud();
     using SceneFlow::Screen;
-    SceneFlow::install(Screen::MainMenu, [] { return DemoScene::createScene(); });
+    SceneFlow::install(Screen::MainMenu, [] { return MainScene::createScene(); });
     SceneFlow::install(Screen::WorldMap, [] { return LevelsScene::createScene(); });
     SceneFlow::install(Screen::GetLives, [] { return GetLifeScene::createScene(); });
     SceneFlow::installShop([](int page, int z) {

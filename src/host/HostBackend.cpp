@@ -21,9 +21,11 @@ std::string describe(const HostCall& call) {
     return text + ")";
 }
 
-void send(const HostCall& call) {
+bool send(const HostCall& call) {
     if (g_observer) g_observer(call);
-    if (!sendToJava(call)) eng::log("%s", describe(call).c_str());
+    if (sendToJava(call)) return true;
+    eng::log("%s", describe(call).c_str());
+    return false;
 }
 
 void setCallObserver(std::function<void(const HostCall&)> observer) { g_observer = std::move(observer); }

@@ -22,7 +22,8 @@ struct HostCall {
 namespace host {
 
 // The Java host when a virtual machine is attached, else the desktop log.
-void send(const HostCall& call);
+// True when the Java host received it.
+bool send(const HostCall& call);
 
 // One log line for a call: `host: gameLevelEnd(3, true)`.
 std::string describe(const HostCall& call);

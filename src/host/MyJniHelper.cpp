@@ -1,5 +1,6 @@
 #include "host/MyJniHelper.h"
 
+#include "engine/Director.h"
 #include "host/HostBackend.h"
 
 void MyJniHelper::gameLevelStart(int level) { host::send({"gameLevelStart", "(I)V", {HostArg::i(level)}}); }
@@ -10,7 +11,12 @@ void MyJniHelper::gameLevelEnd(int level, bool won) {
 
 void MyJniHelper::gamePause() { host::send({"gamePause", "()V", {}}); }
 
-void MyJniHelper::gameClose() { host::send({"gameClose", "()V", {}}); }
+void MyJniHelper::gameClose() {
+    // A phone's host decides about leaving; on the desktop there is no one
+    // else to ask, so the player's wish ends the loop, and the shell saves on
+    // the way out as it does when the window is closed.
+    if (!host::send({"gameClose", "()V", {}})) eng::Director::getInstance()->end();
+}
 
 void MyJniHelper::EnterGameScene(bool on) { host::send({"ShowBanner", "(Z)V", {HostArg::b(on)}}); }
 

@@ -14,4 +14,8 @@ void AudioSystem::playGameMusic() {
     if (KernelGame::music_on) eng::AudioEngine::getInstance()->playBackgroundMusic("Game_bg.mp3", true);
 }
 
+void AudioSystem::playMenuMusic() {
+    if (KernelGame::music_on) eng::AudioEngine::getInstance()->playBackgroundMusic("bgm.mp3", true);
+}
+
 void AudioSystem::stopMusic() { eng::AudioEngine::getInstance()->stopBackgroundMusic(); }

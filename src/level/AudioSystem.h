@@ -11,5 +11,7 @@ public:
     static void ShowWonderfulSound();
     // "Game_bg.mp3", looping.
     static void playGameMusic();
+    // "bgm.mp3", looping: the menus' and the world map's music.
+    static void playMenuMusic();
     static void stopMusic();
 };

@@ -41,6 +41,7 @@ int TopGame::m_last_scores[20] = {};
 _Show*& TopGame::m_show = PlayState::show;
 int& TopGame::m_show_num = PlayState::showNum;
 bool& TopGame::win = PlayState::win;
+bool TopGame::m_battle = false;
 int TopGame::m_init_tool[3] = {};
 int TopGame::Game_Score = 0;
 eng::Label* TopGame::Game_ScoreLab = nullptr;
@@ -658,7 +659,7 @@ std::string TopGame::describeLevelState() {
     for (int n : m_last_scores) lastScores += n != 0;
     return eng::describeValues(m_init_tool[0], m_init_tool[1], m_init_tool[2], m_level, m_star, m_moves,
                                m_targets != nullptr, m_target_num, m_scores.size(), lastScores, m_show != nullptr,
-                               m_show_num, win, Game_Score, Game_ScoreLab != nullptr, lab_moves_times != nullptr, slots,
+                               m_show_num, win, m_battle, Game_Score, Game_ScoreLab != nullptr, lab_moves_times != nullptr, slots,
                                Girl_Person != nullptr, m_topGame != nullptr, s_flights, s_eatCounter);
 }
 
@@ -674,6 +675,7 @@ void TopGame::resetLevelState() {
     m_show = nullptr;
     m_show_num = 0;
     win = false;
+    m_battle = false;
     Game_Score = 0;
     Game_ScoreLab = nullptr;
     lab_moves_times = nullptr;

@@ -42,6 +42,9 @@ public:
     static _Show*& m_show;
     static int& m_show_num;
     static bool& win;
+    // A level started as a challenge rather than as a step of the chain. No
+    // screen of this release starts one; picking a level on the map clears it.
+    static bool m_battle;
     // The three boosters chosen before the level; cleared when it starts.
     static int m_init_tool[3];
     static int Game_Score;

@@ -7,4 +7,5 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/UserInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PropSystemZOP.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MessageControl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Progress.cpp
 )

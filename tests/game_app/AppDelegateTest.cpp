@@ -38,22 +38,3 @@ TEST_F(AppStart, BackgroundSavesTheBottlesToDisk) {
 }
 
 }  // namespace
-
-namespace {
-
-class FirstScreen : public GameTest {};
-
-TEST_F(FirstScreen, PlayOpensTheNewestLevelsIntro) {
-    eng::FileUtils::getInstance().addSearchPath(OSR_RESOURCES_DIR, false);
-    AppDelegate app;
-    ASSERT_TRUE(app.applicationDidFinishLaunching());
-    frames(2);
-    const eng::Vec2 play = eng::VisibleRect::center() - eng::Vec2(0, 320);
-    touchDown(play);
-    touchUp(play);
-    step(1.f);
-    EXPECT_NE(TipScene::TipScene_Delegate, nullptr);
-    EXPECT_EQ(TopGame::m_level, 1);
-}
-
-}  // namespace

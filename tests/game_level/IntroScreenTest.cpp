@@ -9,6 +9,7 @@
 #include "level/GameScene.h"
 #include "engine/Menu.h"
 #include "level/TipScene.h"
+#include "map/LevelsScene.h"
 #include "level/TopGame.h"
 #include "storage/VellumFileUtils.h"
 
@@ -95,9 +96,7 @@ TEST_F(IntroScreen, AnyReleasedKeyClosesTheIntro) {
     pressKey(eng::KeyCode::KEY_SPACE);
     step(0.5f);
     EXPECT_NE(TipScene::TipScene_Delegate, intro);
-    // The map stands in with the intro of the newest level.
-    EXPECT_TRUE(logContains("world map"));
-    EXPECT_EQ(TopGame::m_level, 1);
+    EXPECT_NE(LevelsScene::LevelsScene_delegate, nullptr);
 }
 
 }  // namespace

@@ -107,6 +107,8 @@ TEST_F(ResultScreen, NextAfterTheNewestLevelGoesByTheMapAfterAnOlderOneToTheFoll
         int current;  // highest playable level before the win
         bool viaMap;
     };
+    // The newcomer's welcome would hold the unlock back.
+    eng::UserDefault::getInstance()->setBoolForKey(LevelsScene::kWelcomeKey, false);
     for (const Case& c : {Case{5, true}, Case{9, false}}) {
         SCOPED_TRACE(c.current);
         store("SD_CURR_LEVEL_1.0", c.current);
@@ -120,7 +122,9 @@ TEST_F(ResultScreen, NextAfterTheNewestLevelGoesByTheMapAfterAnOlderOneToTheFoll
         const bool fading = dynamic_cast<eng::TransitionFade*>(eng::Director::getInstance()->getRunningScene());
         EXPECT_EQ(fading, c.viaMap);
         step(0.6f);
-        EXPECT_EQ(logContains("world map"), c.viaMap);
+        EXPECT_EQ(LevelsScene::LevelsScene_delegate != nullptr, c.viaMap);
+        // The map shows the unlock, then opens the new level's intro itself.
+        if (c.viaMap) step(2.f);
         EXPECT_FALSE(LevelsScene::UnlockNewLevel_bool);
         EXPECT_NE(TipScene::TipScene_Delegate, nullptr);
         EXPECT_EQ(TopGame::m_level, 6);

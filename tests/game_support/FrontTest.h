@@ -1,0 +1,55 @@
+// Fixture for the screens of the front door and the world map: the shipped
+// pictures, sheets and economy, a level table whose nodes stand 100 apart up
+// the map (level 1 needs only three reds), the host calls recorded and the
+// loading screen's image loader faked.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BoardTest.h"
+#include "engine/Director.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+
+namespace eng {
+class Texture2D;
+}
+
+class FrontTest : public BoardTest {
+protected:
+    void SetUp() override;
+
+    // Holds the loading screen's requests until the test delivers them.
+    struct FakeLoader {
+        std::vector<std::pair<std::string, std::function<void(eng::Texture2D*)>>> pending;
+        size_t delivered = 0;
+        // The next `n` requests arrive now; `missing` ones as nothing.
+        void deliver(size_t n, bool missing = false);
+        bool done() const { return delivered == pending.size(); }
+    };
+    FakeLoader& fakeLoader();
+
+    // Touches the middle of a node and lifts the finger.
+    void tap(eng::Node* node);
+    bool hostCalled(const std::string& line) const;
+    // Where a level's node stands on the screen now.
+    static eng::Vec2 nodeOnScreen(int level);
+    static void storeInt(const std::string& key, int value);
+    static void storeBool(const std::string& key, bool value);
+
+    template <class T>
+    static T* find() {
+        return dynamic_cast<T*>(findNode(eng::Director::getInstance()->getRunningScene(),
+                                         [](eng::Node* n) { return dynamic_cast<T*>(n) != nullptr; }));
+    }
+
+    std::vector<std::string> m_hostCalls;
+
+private:
+    static eng::Node* findNode(eng::Node* root, bool (*match)(eng::Node*));
+    void writeLevelTable();
+    FakeLoader m_loader;
+};
