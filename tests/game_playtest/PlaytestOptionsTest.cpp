@@ -53,7 +53,8 @@ TEST(PlaytestOptions, BadArgumentsSayWhatIsWrong) {
 TEST(PlaytestOptions, ReadsEveryOption) {
     const ParseResult r =
         parse({"--level=12", "--resources", "res", "--data-dir", "data", "--seed", "-7", "--bot", "random", "--runs",
-               "3", "--buy-moves", "2", "--skip-tutorials", "--trace", "t", "--record", "rec", "--report", "rep"});
+               "3", "--buy-moves", "2", "--skip-tutorials", "--launch", "--trace", "t", "--record", "rec", "--report",
+               "rep"});
     ASSERT_TRUE(r.ok) << r.error;
     const Options& o = r.options;
     EXPECT_EQ(o.level, 12);
@@ -64,6 +65,7 @@ TEST(PlaytestOptions, ReadsEveryOption) {
     EXPECT_EQ(o.runs, 3);
     EXPECT_EQ(o.buyMoves, 2);
     EXPECT_TRUE(o.skipTutorials);
+    EXPECT_TRUE(o.launch);
     EXPECT_EQ(o.traceFile, "t");
     EXPECT_EQ(o.recordFile, "rec");
     EXPECT_EQ(o.reportFile, "rep");
@@ -96,6 +98,7 @@ TEST(PlaytestRecords, ARunSurvivesItsRecordLine) {
     r.run.bot = BotKind::Greedy;
     r.run.buyMoves = 1;
     r.run.skipTutorials = true;
+    r.run.launch = true;
     r.outcome = Outcome::Ended;
     r.won = true;
     r.stars = 3;
@@ -114,6 +117,7 @@ TEST(PlaytestRecords, ARunSurvivesItsRecordLine) {
     EXPECT_EQ(back->run.bot, BotKind::Greedy);
     EXPECT_EQ(back->run.buyMoves, 1);
     EXPECT_TRUE(back->run.skipTutorials);
+    EXPECT_TRUE(back->run.launch);
     EXPECT_EQ(back->outcome, Outcome::Ended);
     EXPECT_TRUE(back->won);
     EXPECT_EQ(back->stars, 3);

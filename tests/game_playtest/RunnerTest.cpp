@@ -279,6 +279,34 @@ TEST_F(PlaytestProgram, TutorialLevelsArePlayedThroughTheirTips) {
     }
 }
 
+// The launch path: loading screen and menu, then straight into level 1 on a
+// fresh store, or by the map (past the welcome) and the intro for a later
+// level. The level plays as it does when opened directly, and replays so.
+TEST_F(PlaytestProgram, TheLaunchPathReachesTheLevelAsAPlayerDoes) {
+    struct Case {
+        int level;
+        const char* passed;  // the switch the way there turned off
+    };
+    for (const Case c : {Case{1, "ToLevel_1ZOP"}, Case{5, "NewLevelScene_Tip_ZOP"}}) {
+        SCOPED_TRACE(c.level);
+        const std::string store = path("launch" + std::to_string(c.level));
+        std::filesystem::create_directories(store);
+        const std::string level = "--level " + std::to_string(c.level) + " --bot greedy --skip-tutorials";
+        ASSERT_EQ(run(level + " --launch --data-dir " + store + " --record " + path("l.jsonl")).status, 0);
+        ASSERT_EQ(run(level + " --record " + path("d.jsonl")).status, 0);
+        const auto launched = lines(path("l.jsonl")), direct = lines(path("d.jsonl"));
+        ASSERT_EQ(launched.size(), 1u);
+        ASSERT_EQ(direct.size(), 1u);
+        EXPECT_EQ(playtest::jsonBool(launched[0], "launch"), true);
+        EXPECT_EQ(playtest::jsonMember(launched[0], "final"), playtest::jsonMember(direct[0], "final"));
+        EXPECT_NE(read(store + "/UserDefault.xml").find(std::string("key=\"") + c.passed + "\" type=\"bool\" value=\"false\""),
+                  std::string::npos);
+        const Outcome replay = run("--replay " + path("l.jsonl"));
+        EXPECT_EQ(replay.status, 0) << replay.err;
+        EXPECT_NE(replay.out.find("replay identical"), std::string::npos) << replay.out;
+    }
+}
+
 // A scripted swipe the tip does not show is refused; the shown one is played.
 TEST_F(PlaytestProgram, TipsRefuseOtherScriptedSwipes) {
     const Outcome o = run("--level 1 --moves \"0,3,d 6,2,s\" --seed 2 --trace " + path("t.jsonl"));

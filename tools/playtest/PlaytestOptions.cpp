@@ -63,6 +63,8 @@ void declare(eng::OptionParser& p, Options& o) {
             "--buy-moves needs a whole number from 0 to 1000",
             {"K", "buy up to K out-of-moves offers (declined otherwise)"});
     p.flag({"--skip-tutorials"}, o.skipTutorials, {"", "mark every tutorial tip as already shown"});
+    p.flag({"--launch"}, o.launch,
+           {"", "reach the level as a player does: loading screen, main menu, world map, intro"});
     p.path("--trace", o.traceFile, "--trace needs a path",
            {"FILE", "JSON lines: start, turn, refused, reverted, offer, end, stopped, tip"});
     p.path("--record", o.recordFile, "--record needs a path",
@@ -123,7 +125,7 @@ std::string usage(const std::string& program) {
     declare(p, unused);
     return "usage: " + program +
            " --level N [--resources DIR] [--data-dir DIR] [--seed S] [--moves \"R,C,D R,C,D ...\"]\n"
-           "       [--bot greedy|random] [--runs K] [--all] [--buy-moves K] [--skip-tutorials]\n"
+           "       [--bot greedy|random] [--runs K] [--all] [--buy-moves K] [--skip-tutorials] [--launch]\n"
            "       [--trace FILE] [--record FILE] [--replay FILE] [--report FILE]\n"
            "\n"
            "Plays levels headless with the real game, 1/60 s per frame as fast as the machine allows.\n" +

@@ -22,6 +22,9 @@ struct Options {
     BotKind bot = BotKind::None;
     int buyMoves = 0;
     bool skipTutorials = false;
+    // --launch: from the loading screen through the menu (and the map), as a
+    // player reaches the level.
+    bool launch = false;
     std::string traceFile;
     std::string recordFile;
     std::string replayFile;

@@ -5,6 +5,8 @@
 
 #include "Dialogs.h"
 #include "Invariants.h"
+#include "app/AppDelegate.h"
+#include "app/MainScene.h"
 #include "JsonLine.h"
 #include "board/BoosterTools.h"
 #include "board/CandyBox.h"
@@ -21,7 +23,13 @@
 #include "level/GameScene.h"
 #include "level/Level.h"
 #include "level/OpenLevel.h"
+#include "level/TipScene.h"
 #include "level/TopGame.h"
+#include "map/LevelsScene.h"
+#include "engine/TextureCache.h"
+#include "engine/VisibleRect.h"
+#include "storage/Progress.h"
+#include "storage/VellumFileUtils.h"
 
 namespace playtest {
 
@@ -90,14 +98,18 @@ RunResult Playthrough::run() {
     if (m_spec.skipTutorials) markTutorialsShown();
     // Where the board seeds the generator, it takes this seed.
     GameRandom::setFixedSeed(m_spec.seed);
-    // Straight into the game scene, as the intro's play button would open it.
-    if (!selectLevelForPlay(m_spec.level, true)) {
-        fail("the level could not be selected");
-        return m_result;
-    }
-    preloadLevelArt();
     eng::Director* director = eng::Director::getInstance();
-    director->runWithScene(GameScene::createScene());
+    if (m_spec.launch) {
+        if (!launchToLevel()) return m_result;
+    } else {
+        // Straight into the game scene, as the intro's play button would open it.
+        if (!selectLevelForPlay(m_spec.level, true)) {
+            fail("the level could not be selected");
+            return m_result;
+        }
+        preloadLevelArt();
+        director->runWithScene(GameScene::createScene());
+    }
     while (m_phase != Phase::Done) {
         director->mainLoop(kFrame);
         m_time += kFrame;
@@ -106,6 +118,73 @@ RunResult Playthrough::run() {
     }
     m_result.gameSeconds = m_time;
     return m_result;
+}
+
+void Playthrough::launchFrame() {
+    // Every picture the loading screen asks for has been posted before the
+    // frame that delivers it, so a replay switches screens on the same frame.
+    eng::TextureCache::getInstance().waitForQueuedLoads();
+    eng::Director::getInstance()->mainLoop(kFrame);
+    m_time += kFrame;
+}
+
+bool Playthrough::launchToLevel() {
+    // The level is the newest one open, so the map lets the player in.
+    if (Progress::currentLevel() < m_spec.level)
+        VellumFileUtils::saveIntegerDataToSD(Progress::kCurrentLevelKey, m_spec.level);
+    eng::Director* director = eng::Director::getInstance();
+    auto settled = [director] { return !dynamic_cast<eng::TransitionFade*>(director->getRunningScene()); };
+    // Frames until `done`, at most `seconds`; false (the run failed) otherwise.
+    auto until = [&](auto done, double seconds, const char* what) {
+        for (const double end = m_time + seconds; m_time < end;) {
+            if (settled() && done()) return true;
+            launchFrame();
+        }
+        fail(std::string("the launch did not reach ") + what);
+        return false;
+    };
+    auto wait = [&](double seconds) {
+        for (const double end = m_time + seconds; m_time < end;) launchFrame();
+    };
+    AppDelegate::runFirstScene();
+    MainScene* menu = nullptr;
+    auto onMenu = [&] {
+        menu = dynamic_cast<MainScene*>(
+            director->getRunningScene() && !director->getRunningScene()->getChildren().empty()
+                ? director->getRunningScene()->getChildren().front()
+                : nullptr);
+        return menu != nullptr;
+    };
+    if (!until(onMenu, 10, "the main menu")) return false;
+    pressButton(menu->playButton());
+    // Delegates are set when a screen is built; it counts once it runs.
+    auto inGame = [] { return GameScene::GameScene_delegate && GameScene::GameScene_delegate->isRunning(); };
+    auto onMap = [] { return LevelsScene::LevelsScene_delegate != nullptr; };
+    if (!until([&] { return inGame() || onMap(); }, 5, "the world map")) return false;
+    if (!inGame()) {
+        LevelsScene* map = LevelsScene::LevelsScene_delegate;
+        if (map->isWelcomePending()) {
+            // The welcome's bubble slides in before its "ok" can be pressed.
+            wait(0.5);
+            pressButton(map->welcomeOkButton());
+            if (!until([&] { return !map->isWelcomePending(); }, 2, "the end of the welcome")) return false;
+        }
+        const eng::Sprite* node = map->levelNode(m_spec.level);
+        const eng::Vec2 at = node ? node->convertToWorldSpaceAR(eng::Vec2::ZERO) : eng::Vec2(-1, -1);
+        if (eng::VisibleRect::getVisibleRect().containsPoint(at))
+            tapAt(at);
+        else
+            map->openLevel(m_spec.level);
+        auto onIntro = [] { return TipScene::TipScene_Delegate && TipScene::TipScene_Delegate->isRunning(); };
+        if (!until(onIntro, 3, "the level's intro")) return false;
+        // The panel drops in first.
+        wait(1.0);
+        pressButton(TipScene::TipScene_Delegate->playButton());
+    }
+    if (!until(inGame, 5, "the game scene")) return false;
+    m_scene = director->getRunningScene();
+
+    return true;
 }
 
 int Playthrough::moveBudget() const { return m_startMoves + kOfferMoves * m_result.offersBought; }

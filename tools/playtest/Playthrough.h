@@ -28,6 +28,7 @@ struct RunSpec {
     std::vector<Move> script;
     int buyMoves = 0;
     bool skipTutorials = false;
+    bool launch = false;
 };
 
 enum class Outcome { Ended, Stopped, Broken };
@@ -68,6 +69,12 @@ public:
 
 private:
     enum class Phase { Opening, Waiting, Moving, Offer, Done };
+
+    // From the loading screen to the level's game scene by the player's
+    // touches; false (with the run failed) when the way is blocked.
+    bool launchToLevel();
+    // One frame, the loader's arrivals made deterministic.
+    void launchFrame();
 
     void observe();
     bool playerCanMove() const;

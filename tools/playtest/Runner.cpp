@@ -96,6 +96,7 @@ std::string resultLine(const RunResult& r) {
     out += ",\"bot\":\"" + std::string(botName(r.run.bot)) + "\"";
     out += ",\"buyMoves\":" + std::to_string(r.run.buyMoves);
     out += std::string(",\"skipTutorials\":") + (r.run.skipTutorials ? "true" : "false");
+    if (r.run.launch) out += ",\"launch\":true";
     out += ",\"outcome\":\"" + std::string(outcomeName(r.outcome)) + "\"";
     out += std::string(",\"won\":") + (r.won ? "true" : "false");
     out += ",\"stars\":" + std::to_string(r.stars) + ",\"movesLeft\":" + std::to_string(r.movesLeft);
@@ -125,6 +126,7 @@ std::optional<RunResult> parseResultLine(const std::string& line) {
     r.run.bot = bot == "greedy" ? BotKind::Greedy : bot == "random" ? BotKind::Random : BotKind::None;
     r.run.buyMoves = int(jsonLong(line, "buyMoves").value_or(0));
     r.run.skipTutorials = jsonBool(line, "skipTutorials").value_or(false);
+    r.run.launch = jsonBool(line, "launch").value_or(false);
     const std::string outcome = jsonString(line, "outcome").value_or("broken");
     r.outcome = outcome == "end" ? Outcome::Ended : outcome == "stopped" ? Outcome::Stopped : Outcome::Broken;
     r.won = jsonBool(line, "won").value_or(false);
@@ -230,6 +232,7 @@ std::optional<std::vector<RunSpec>> Runner::runsToPlay(const Options& options, s
             if (options.moves) run.script = *options.moves;
             run.buyMoves = options.buyMoves;
             run.skipTutorials = options.skipTutorials;
+            run.launch = options.launch;
             runs.push_back(run);
         }
     }
