@@ -1,0 +1,109 @@
+// Frame cost of the world map next to a level's, drawn by the software
+// renderer into a surface (what headless runs and screenshots use), with the
+// shipped content. The map runs with its decorations and drifting sweets at a
+// current level halfway up; the level is level 12 waiting for a swipe. A frame
+// must stay well below 16.7 ms for 60 frames per second.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "engine/Application.h"
+#include "board/GameRandom.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "engine/SdlRenderer.h"
+#include "engine/UserDefault.h"
+#include "level/GameScene.h"
+#include "level/Level.h"
+#include "level/OpenLevel.h"
+#include "map/LevelsScene.h"
+#include "storage/Progress.h"
+#include "storage/VellumFileUtils.h"
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+// The store lives in a folder of its own for the run, removed at the end.
+struct Setup {
+    std::string store;
+    Setup() {
+        // The game's log lines would drown the table.
+        eng::setLogSink([](const std::string&) {});
+        SDL_Init(SDL_INIT_EVENTS);
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        std::string pattern = (std::filesystem::temp_directory_path() / "osr-bench-XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data())) store = made;
+        eng::UserDefault::setDataDirectory(store);
+        AppDelegate::setUpEngine({std::string(OSR_RESOURCES_DIR) + "/"});
+        AppDelegate::startGameServices();
+        GameRandom::setFixedSeed(1);
+        preloadLevelArt();
+    }
+    void tearDown() {
+        eng::releaseEngineResources();
+        std::error_code ec;
+        if (!store.empty()) std::filesystem::remove_all(store, ec);
+        IMG_Quit();
+        SDL_Quit();
+    }
+};
+
+Setup& setup() {
+    // Torn down at the end of main, while every engine object still exists.
+    static Setup* once = new Setup();
+    return *once;
+}
+
+void runFrames(benchmark::State& state, eng::Scene* scene, float warmUp) {
+    setup();
+    auto renderer = eng::SdlRenderer::createForSurface(720, 1280);
+    eng::Director* director = eng::Director::getInstance();
+    director->setRenderer(nullptr);
+    director->replaceScene(scene);
+    for (int i = 0; i < int(warmUp * 60); ++i) director->mainLoop(kFrame);
+    director->setRenderer(renderer.get());
+    for (auto _ : state) director->mainLoop(kFrame);
+    state.counters["quads"] = double(renderer->getQuadCount());
+    director->setRenderer(nullptr);
+}
+
+void BM_WorldMapFrame(benchmark::State& state) {
+    setup();
+    VellumFileUtils::saveIntegerDataToSD(Progress::kCurrentLevelKey, int(state.range(0)));
+    eng::UserDefault::getInstance()->setBoolForKey(LevelsScene::kWelcomeKey, false);
+    runFrames(state, LevelsScene::createScene(), 3.f);
+}
+BENCHMARK(BM_WorldMapFrame)->Arg(1)->Arg(60)->Arg(150)->Unit(benchmark::kMillisecond);
+
+void BM_LevelFrame(benchmark::State& state) {
+    setup();
+    GameScene::setTipsDone(12);
+    if (!selectLevelForPlay(12)) {
+        state.SkipWithError("level 12 cannot be played");
+        return;
+    }
+    runFrames(state, GameScene::createScene(), 3.f);
+}
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    setup();
+    // A scene to replace.
+    eng::Director::getInstance()->runWithScene(eng::Scene::create());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    setup().tearDown();
+    return 0;
+}
