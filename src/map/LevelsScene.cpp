@@ -71,17 +71,13 @@ bool LevelsScene::init() {
     buildPages();
     listen();
     buildNodes();
+    MapDecorations::addToPages(m_groups, MapLayout::scale());
     placeMarker();
     scrollToStart();
     buildBackButton();
     GameRandom::seedForNewBoard();
-    schedule([this](float) { MapDecorations::spawnDrift(m_map, [this] {
-                 const eng::Rect visible = eng::VisibleRect::getVisibleRect();
-                 return eng::Rect(visible.getMinX(), -m_map->getPositionY(), visible.size.width, visible.size.height);
-             }()); },
-             MapDecorations::kDriftInterval, kDriftKey);
+    schedule([this](float) { spawnDrift(); }, MapDecorations::kDriftInterval, kDriftKey);
     scheduleUpdate();
-    MapDecorations::addToPages(m_groups, MapLayout::scale());
     if (m_welcomePending) showWelcome();
     return true;
 }
@@ -290,6 +286,13 @@ void LevelsScene::cullPages() {
                 child->pause();
         }
     }
+}
+
+void LevelsScene::spawnDrift() {
+    // Where the player looks now, in the container's coordinates.
+    const eng::Rect visible = eng::VisibleRect::getVisibleRect();
+    MapDecorations::spawnDrift(
+        m_map, eng::Rect(visible.getMinX(), -m_map->getPositionY(), visible.size.width, visible.size.height));
 }
 
 int LevelsScene::shownPageCount() const { return int(std::count(m_groupShown.begin(), m_groupShown.end(), true)); }

@@ -91,6 +91,7 @@ private:
     void showWelcome();
     void endWelcome();
     void cullPages();
+    void spawnDrift();
     // The level under a point of the container, 0 when none.
     int levelAt(eng::Vec2 inMap) const;
     // Stops every further change of scene from this map.

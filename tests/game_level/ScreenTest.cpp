@@ -68,25 +68,11 @@ void ScreenTest::startEconomy(int lives, int coins) {
 
 void ScreenTest::tap(eng::Node* node) {
     ASSERT_NE(node, nullptr);
-    const eng::Vec2 at = node->convertToWorldSpaceAR(eng::Vec2::ZERO);
-    touchDown(at);
-    touchUp(at);
+    tapNode(node);
 }
 
-bool ScreenTest::hostCalled(const std::string& line) const {
-    for (const std::string& call : m_hostCalls)
-        if (call == line) return true;
-    return false;
-}
+bool ScreenTest::hostCalled(const std::string& line) const { return hasCall(m_hostCalls, line); }
 
 int ScreenTest::storedInt(const std::string& key, int fallback) {
     return VellumFileUtils::getIntegerDataFromSD(key.c_str(), fallback);
-}
-
-eng::Node* ScreenTest::findNode(eng::Node* root, bool (*match)(eng::Node*)) {
-    if (!root) return nullptr;
-    if (match(root)) return root;
-    for (eng::Node* child : root->getChildren())
-        if (eng::Node* hit = findNode(child, match)) return hit;
-    return nullptr;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BoardTest.h"
+#include "SceneQueries.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -27,12 +28,8 @@ protected:
     // The first node of type T under the running scene.
     template <class T>
     static T* find() {
-        return dynamic_cast<T*>(findNode(eng::Director::getInstance()->getRunningScene(),
-                                         [](eng::Node* n) { return dynamic_cast<T*>(n) != nullptr; }));
+        return findInRunningScene<T>();
     }
 
     std::vector<std::string> m_hostCalls;
-
-private:
-    static eng::Node* findNode(eng::Node* root, bool (*match)(eng::Node*));
 };

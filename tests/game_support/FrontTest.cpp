@@ -46,19 +46,6 @@ void FrontTest::FakeLoader::deliver(size_t n, bool missing) {
     for (; n > 0 && delivered < pending.size(); --n) pending[delivered++].second(missing ? nullptr : texture.get());
 }
 
-void FrontTest::tap(eng::Node* node) {
-    ASSERT_NE(node, nullptr);
-    const eng::Vec2 at = node->convertToWorldSpaceAR(eng::Vec2::ZERO);
-    touchDown(at);
-    touchUp(at);
-}
-
-bool FrontTest::hostCalled(const std::string& line) const {
-    for (const std::string& call : m_hostCalls)
-        if (call == line) return true;
-    return false;
-}
-
 eng::Vec2 FrontTest::nodeOnScreen(int level) {
     const eng::Node* node = LevelsScene::LevelsScene_delegate ? LevelsScene::LevelsScene_delegate->levelNode(level)
                                                               : nullptr;
@@ -69,12 +56,4 @@ void FrontTest::storeInt(const std::string& key, int value) { VellumFileUtils::s
 
 void FrontTest::storeBool(const std::string& key, bool value) {
     eng::UserDefault::getInstance()->setBoolForKey(key, value);
-}
-
-eng::Node* FrontTest::findNode(eng::Node* root, bool (*match)(eng::Node*)) {
-    if (!root) return nullptr;
-    if (match(root)) return root;
-    for (eng::Node* child : root->getChildren())
-        if (eng::Node* hit = findNode(child, match)) return hit;
-    return nullptr;
 }

@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "BoardTest.h"
-#include "engine/Director.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
+#include "SceneQueries.h"
 
 namespace eng {
 class Texture2D;
@@ -33,8 +31,11 @@ protected:
     FakeLoader& fakeLoader();
 
     // Touches the middle of a node and lifts the finger.
-    void tap(eng::Node* node);
-    bool hostCalled(const std::string& line) const;
+    static void tap(eng::Node* node) {
+        ASSERT_NE(node, nullptr);
+        tapNode(node);
+    }
+    bool hostCalled(const std::string& line) const { return hasCall(m_hostCalls, line); }
     // Where a level's node stands on the screen now.
     static eng::Vec2 nodeOnScreen(int level);
     static void storeInt(const std::string& key, int value);
@@ -42,14 +43,12 @@ protected:
 
     template <class T>
     static T* find() {
-        return dynamic_cast<T*>(findNode(eng::Director::getInstance()->getRunningScene(),
-                                         [](eng::Node* n) { return dynamic_cast<T*>(n) != nullptr; }));
+        return findInRunningScene<T>();
     }
 
     std::vector<std::string> m_hostCalls;
 
 private:
-    static eng::Node* findNode(eng::Node* root, bool (*match)(eng::Node*));
     void writeLevelTable();
     FakeLoader m_loader;
 };
