@@ -11,7 +11,7 @@
 #include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
 #include "engine/VisibleRect.h"
-#include "level/GameArt.h"
+#include "board/GameArt.h"
 #include "level/OpenLevel.h"
 #include "level/PanelParts.h"
 #include "storage/MessageControl.h"

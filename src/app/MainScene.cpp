@@ -15,7 +15,7 @@
 #include "engine/VisibleRect.h"
 #include "host/MyJniHelper.h"
 #include "level/AudioSystem.h"
-#include "level/GameArt.h"
+#include "board/GameArt.h"
 #include "level/GameScene.h"
 #include "level/Level.h"
 #include "map/LevelsScene.h"
@@ -118,21 +118,13 @@ void MainScene::buildButtons() {
     eng::Menu* settingsMenu = eng::Menu::create(m_sound, m_music, m_settings);
     settingsMenu->setPosition(eng::Vec2::ZERO);
     addChild(settingsMenu, kMenuZ);
-    refocus();
+    foldSwitches(true);
+    m_focus.setRoot(this);
 }
 
-void MainScene::refocus() {
-    // Folded switches lie under the settings button: only an open fan offers them.
-    const eng::MenuItem* was = m_focus.focused();
-    std::vector<eng::MenuItem*> items{m_play, m_settings};
-    if (m_fanOpen) {
-        items.push_back(m_sound);
-        items.push_back(m_music);
-    }
-    m_focus.setItems(items);
-    // Keep the focus where it was, when that button is still offered.
-    for (size_t i = 0; was && i < items.size() && m_focus.focused() != was; ++i) m_focus.onKey(eng::KeyCode::KEY_TAB);
-    if (m_focus.focused() != was) m_focus.clearFocus();
+void MainScene::foldSwitches(bool folded) {
+    m_sound->setEnabled(!folded);
+    m_music->setEnabled(!folded);
 }
 
 void MainScene::menuPlayCallback(eng::Ref*) {
@@ -165,7 +157,7 @@ void MainScene::menuSettingCallback(eng::Ref*) {
         m_music->runAction(eng::EaseOut::create(eng::MoveTo::create(0.11f, m_musicHome), 5));
     }
     m_fanOpen = !m_fanOpen;
-    refocus();
+    foldSwitches(!m_fanOpen);
 }
 
 void MainScene::menuSoundCallback(eng::Ref*) {
@@ -190,9 +182,9 @@ void MainScene::onKeyReleased(eng::KeyCode key, eng::Event*) {
         return;
     }
     // Enter with nothing focused plays, the menu's one big button.
-    if ((key == eng::KeyCode::KEY_ENTER || key == eng::KeyCode::KEY_SPACE) && !m_focus.focused()) {
+    if ((key == eng::KeyCode::KEY_ENTER || key == eng::KeyCode::KEY_SPACE) && !m_focus.current()) {
         menuPlayCallback(nullptr);
         return;
     }
-    m_focus.onKey(key);
+    m_focus.handleKey(key);
 }

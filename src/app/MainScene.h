@@ -5,9 +5,9 @@
 #pragma once
 
 #include "engine/Event.h"
+#include "engine/MenuFocus.h"
 #include "engine/Scene.h"
 #include "engine/Types.h"
-#include "level/KeyFocus.h"
 
 namespace eng {
 class MenuItemSprite;
@@ -38,13 +38,14 @@ public:
     eng::MenuItemSprite* musicButton() const { return m_music; }
     bool isFanOpen() const { return m_fanOpen; }
     bool isPlayEnabled() const { return m_playEnabled; }
-    const KeyFocus& keyFocus() const { return m_focus; }
+    const eng::MenuFocus& keyFocus() const { return m_focus; }
 
 private:
     MainScene() = default;
     void buildBackground();
     void buildButtons();
-    void refocus();
+    // Folded switches lie under the settings button: only an open fan offers them.
+    void foldSwitches(bool folded);
     // The first play goes straight into level 1 until it has happened once.
     static bool firstPlayPending();
 
@@ -56,5 +57,5 @@ private:
     eng::Vec2 m_musicHome;
     bool m_playEnabled = false;
     bool m_fanOpen = false;
-    KeyFocus m_focus;
+    eng::MenuFocus m_focus;
 };

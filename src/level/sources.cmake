@@ -6,7 +6,6 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/GameSceneTools.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameSceneTips.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KeyboardPlay.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/KeyFocus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AudioSystem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OverScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OpenLevel.cpp

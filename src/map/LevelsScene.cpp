@@ -15,13 +15,16 @@
 #include "engine/UserDefault.h"
 #include "engine/VisibleRect.h"
 #include "level/AudioSystem.h"
-#include "level/GameArt.h"
+#include "board/GameArt.h"
 #include "level/Level.h"
 #include "level/PanelParts.h"
 #include "level/TipScene.h"
 #include "level/TopGame.h"
 #include "map/MapDecorations.h"
+#include "map/MapHud.h"
 #include "map/MapLayout.h"
+#include "map/MapRewards.h"
+#include "map/MapTopBar.h"
 #include "storage/Progress.h"
 
 using eng::Vec2;
@@ -41,7 +44,6 @@ constexpr float kCullMargin = 200.f;
 constexpr int kPagesZ = 0;
 constexpr int kGroupsZ = 1;
 constexpr int kMarkerZ = 10;
-constexpr int kBackMenuZ = 20;
 
 const eng::ResetRegistrar g_mapReset(
     "world map", [] { LevelsScene::resetClassState(); }, eng::reset_order::kGame,
@@ -67,6 +69,7 @@ bool LevelsScene::init() {
     if (!Layer::init()) return false;
     m_current = std::clamp(Progress::currentLevel(), 1, MapLayout::kNodeCount);
     m_welcomePending = eng::UserDefault::getInstance()->getBoolForKey(kWelcomeKey, true);
+    MapRewards::grantFreeBoosters();
     AudioSystem::playMenuMusic();
     buildPages();
     listen();
@@ -74,11 +77,14 @@ bool LevelsScene::init() {
     MapDecorations::addToPages(m_groups, MapLayout::scale());
     placeMarker();
     scrollToStart();
-    buildBackButton();
+    // The bars and the castle menu.
+    m_hud = MapHud::create();
+    if (m_hud) addChild(m_hud, MapHud::kZOrder);
     GameRandom::seedForNewBoard();
     schedule([this](float) { spawnDrift(); }, MapDecorations::kDriftInterval, kDriftKey);
     scheduleUpdate();
     if (m_welcomePending) showWelcome();
+    MapRewards::offerDailyReward(this);
     return true;
 }
 
@@ -230,20 +236,6 @@ void LevelsScene::scrollToStart() {
     cullPages();
 }
 
-void LevelsScene::buildBackButton() {
-    const eng::Rect visible = eng::VisibleRect::getVisibleRect();
-    eng::MenuItemSprite* back =
-        gameButton("Level_back1.png", "Level_back2.png", [this](eng::Ref* sender) { menuBackCallback(sender); });
-    back->setPosition(visible.getMinX() + back->getContentSize().width / 2 + 2, visible.getMinY() + 90);
-    back->runAction(eng::RepeatForever::create(
-        eng::Sequence::create(eng::ScaleTo::create(1.f, 0.9f), eng::ScaleTo::create(1.f, 1.f))));
-    eng::Menu* menu = eng::Menu::create(back);
-    menu->setPosition(Vec2::ZERO);
-    addChild(menu, kBackMenuZ);
-    m_back = back;
-    m_focus.setItems({back});
-}
-
 bool LevelsScene::leave() {
     if (m_leaving) return false;
     m_leaving = true;
@@ -253,7 +245,7 @@ bool LevelsScene::leave() {
 void LevelsScene::menuBackCallback(eng::Ref*) {
     if (!leave()) return;
     playBoardSound("btn_click.mp3");
-    if (!SceneFlow::replace(SceneFlow::Screen::MainMenu, 0.5f)) m_leaving = false;
+    if (!SceneFlow::replace(SceneFlow::Screen::MainMenu, MapTopBar::kBackFade)) m_leaving = false;
 }
 
 // ------------------------------------------------------------ scrolling
@@ -350,12 +342,10 @@ void LevelsScene::onKeyReleased(eng::KeyCode key, eng::Event*) {
         case KeyCode::KEY_PG_UP: scrollBy(page); return;
         case KeyCode::KEY_PG_DOWN: scrollBy(-page); return;
         case KeyCode::KEY_HOME: scrollToStart(); return;
+        // The bars take Enter first while one of their buttons has the focus.
         case KeyCode::KEY_ENTER:
-        case KeyCode::KEY_SPACE:
-            // A focused button first; otherwise the level the marker stands on.
-            if (!m_focus.onKey(key)) openLevel(m_current);
-            return;
-        default: m_focus.onKey(key); return;
+        case KeyCode::KEY_SPACE: openLevel(m_current); return;
+        default: return;
     }
 }
 

@@ -1,7 +1,8 @@
 // The world map: twelve stacked pages with every level as a node, its stars
 // and number; the marker above the current level, the unlock of a newly won
 // level (whose intro then opens by itself), the newcomer's welcome, drag, wheel
-// and key scrolling, and taps that open a level's intro.
+// and key scrolling, and taps that open a level's intro. The bars and the
+// castle menu over it are its MapHud; the entry gifts and offers MapRewards'.
 #pragma once
 
 #include <vector>
@@ -9,7 +10,6 @@
 #include "engine/Event.h"
 #include "engine/Scene.h"
 #include "engine/Types.h"
-#include "level/KeyFocus.h"
 #include "level/SceneFlow.h"
 
 namespace eng {
@@ -17,6 +17,7 @@ class MenuItem;
 class Ref;
 class Sprite;
 }  // namespace eng
+class MapHud;
 
 class LevelsScene : public eng::Layer {
 public:
@@ -67,7 +68,7 @@ public:
     eng::Node* mapContainer() const { return m_map; }
     eng::Sprite* levelNode(int level) const;
     eng::Sprite* marker() const { return m_marker; }
-    eng::MenuItem* backButton() const { return m_back; }
+    MapHud* hud() const { return m_hud; }
     eng::MenuItem* welcomeOkButton() const { return m_welcomeOk; }
     int currentLevel() const { return m_current; }
     bool isWelcomePending() const { return m_welcomePending; }
@@ -86,7 +87,6 @@ private:
     void walkMarker(int from, int to);
     eng::Vec2 markerSpot(int level) const;
     void scrollToStart();
-    void buildBackButton();
     void listen();
     void showWelcome();
     void endWelcome();
@@ -104,12 +104,11 @@ private:
     std::vector<bool> m_groupShown;
     std::vector<eng::Sprite*> m_nodes;
     eng::Sprite* m_marker = nullptr;
-    eng::MenuItem* m_back = nullptr;
+    MapHud* m_hud = nullptr;
     eng::Node* m_welcome = nullptr;
     eng::MenuItem* m_welcomeOk = nullptr;
     eng::Vec2 m_touchStart;
     int m_current = 1;
     bool m_welcomePending = false;
     bool m_leaving = false;
-    KeyFocus m_focus{false};
 };

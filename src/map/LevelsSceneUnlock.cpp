@@ -11,7 +11,7 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "engine/VisibleRect.h"
-#include "level/GameArt.h"
+#include "board/GameArt.h"
 #include "level/Level.h"
 #include "level/PanelParts.h"
 #include "level/TipScene.h"

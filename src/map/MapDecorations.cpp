@@ -6,7 +6,7 @@
 #include "engine/Actions.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
-#include "level/GameArt.h"
+#include "board/GameArt.h"
 #include "level/PanelParts.h"
 
 namespace MapDecorations {

@@ -9,6 +9,7 @@
 #include "level/SceneFlow.h"
 #include "level/TopGame.h"
 #include "map/DailyRewardLayer.h"
+#include "map/LevelsScene.h"
 #include "map/SpinDialog.h"
 #include "storage/VellumFileUtils.h"
 
@@ -41,7 +42,7 @@ void MapRewards::grantFreeBoosters() {
 }
 
 bool MapRewards::welcomeIsOver() {
-    return !eng::UserDefault::getInstance()->getBoolForKey("NewLevelScene_Tip_ZOP", true);
+    return !eng::UserDefault::getInstance()->getBoolForKey(LevelsScene::kWelcomeKey, true);
 }
 
 bool MapRewards::offerDailyReward(eng::Node* map) {

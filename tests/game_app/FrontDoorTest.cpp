@@ -197,17 +197,18 @@ TEST_F(FrontDoor, TheKeyboardReachesEveryButtonAndTheBackKeyAsksToClose) {
     runScene(MainScene::createScene());
     MainScene* menu = find<MainScene>();
     ASSERT_NE(menu, nullptr);
+    // Folded, the switches cannot take the focus: play and settings only.
     pressKey(eng::KeyCode::KEY_DOWN_ARROW);
-    EXPECT_EQ(menu->keyFocus().focused(), menu->playButton());
+    EXPECT_EQ(menu->keyFocus().current(), menu->playButton());
     pressKey(eng::KeyCode::KEY_DOWN_ARROW);
-    EXPECT_EQ(menu->keyFocus().focused(), menu->settingsButton());
+    EXPECT_EQ(menu->keyFocus().current(), menu->settingsButton());
     pressKey(eng::KeyCode::KEY_ENTER);
     step(0.3f);
     EXPECT_TRUE(menu->isFanOpen());
-    pressKey(eng::KeyCode::KEY_RIGHT_ARROW);
-    EXPECT_EQ(menu->keyFocus().focused(), menu->soundButton());
+    pressKey(eng::KeyCode::KEY_LEFT_ARROW);  // the music switch, straight to the left
+    EXPECT_EQ(menu->keyFocus().current(), menu->musicButton());
     pressKey(eng::KeyCode::KEY_SPACE);
-    EXPECT_FALSE(KernelGame::sound_on);
+    EXPECT_FALSE(KernelGame::music_on);
 
     pressKey(eng::KeyCode::KEY_BACK);
     EXPECT_TRUE(hostCalled("host: gameClose()"));

@@ -13,6 +13,7 @@
 #include "level/OverScene.h"
 #include "level/TipScene.h"
 #include "level/TopGame.h"
+#include "map/DailyRewardLayer.h"
 #include "map/LevelsScene.h"
 #include "storage/Progress.h"
 
@@ -67,7 +68,13 @@ TEST_F(Journey, FromAFreshFolderToASecondPlayOfLevelOne) {
     tap(TipScene::TipScene_Delegate->closeButton());
 
     ASSERT_TRUE(until([] { return LevelsScene::LevelsScene_delegate != nullptr; }, 2.f));
+    // With the welcome over, the day's sign-in reward is offered: taken, then closed.
+    ASSERT_TRUE(until([] { return find<DailyRewardLayer>() != nullptr; }, 1.f));
     step(1.f);
+    tap(find<DailyRewardLayer>()->signInButton());
+    step(2.f);  // the reward flies to its place
+    tap(find<DailyRewardLayer>()->closeButton());
+    ASSERT_TRUE(until([] { return find<DailyRewardLayer>() == nullptr; }, 2.f));
     EXPECT_GE(Progress::storedStars(1), 1);
     map = LevelsScene::LevelsScene_delegate;
     int stars = 0;

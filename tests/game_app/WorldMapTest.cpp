@@ -20,6 +20,7 @@
 #include "level/TopGame.h"
 #include "map/LevelsScene.h"
 #include "map/MapLayout.h"
+#include "map/MapRewards.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ protected:
         storeInt("SD_CURR_LEVEL_1.0", current);
         storeBool(LevelsScene::kWelcomeKey, !welcomeDone);
         LevelsScene::UnlockNewLevel_bool = unlocked;
+        // Later in the run: the day's reward was offered on an earlier visit.
+        MapRewards::ShowAniDialy = false;
         preloadLevelArt();
         runScene(LevelsScene::createScene());
         return LevelsScene::LevelsScene_delegate;
@@ -199,16 +202,6 @@ TEST_F(WorldMap, KeysAndTheWheelScrollEnterOpensTheCurrentLevelBackspaceGoesToTh
     pressKey(eng::KeyCode::KEY_BACKSPACE);
     step(0.6f);
     EXPECT_NE(find<MainScene>(), nullptr);
-}
-
-TEST_F(WorldMap, TheBackButtonIsReachedFromTheKeyboard) {
-    LevelsScene* map = openMap(3);
-    ASSERT_NE(map, nullptr);
-    pressKey(eng::KeyCode::KEY_TAB);
-    pressKey(eng::KeyCode::KEY_ENTER);
-    step(0.6f);
-    EXPECT_NE(find<MainScene>(), nullptr);
-    EXPECT_FALSE(introOpen());
 }
 
 TEST_F(WorldMap, TheNewcomerIsWelcomedAndTheLevelsAheadAppearOneByOne) {

@@ -15,6 +15,7 @@
 #include "level/DialogLayer.h"
 #include "level/OverScene.h"
 #include "level/TopGame.h"
+#include "map/LevelsScene.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ TEST_F(LevelDialogs, TheBackKeyOnTheResultScreenGoesToTheWorldMap) {
     clearLog();
     pressKey(eng::KeyCode::KEY_BACKSPACE);
     step(0.3f + 0.2f + 0.2f);
-    EXPECT_TRUE(logContains("world map"));
+    EXPECT_NE(LevelsScene::LevelsScene_delegate, nullptr);
 }
 
 }  // namespace
