@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -33,10 +34,20 @@ bool failWith(std::string& error, const std::string& what) {
     return false;
 }
 
-}  // namespace
+bool syncFolderOf(const std::string& path, std::string& error) {
+    const std::string folder = folderOf(path);
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return failWith(error, "cannot open folder " + folder);
+    const bool synced = ::fsync(dirFd) == 0;
+    const int savedErrno = errno;
+    ::close(dirFd);
+    errno = savedErrno;
+    if (!synced) return failWith(error, "cannot sync folder " + folder);
+    return true;
+}
 
-bool writeFileAtomically(const std::string& path, std::string_view data, std::string& error) {
-    const std::string temp = path + ".tmp";
+// Writes "<path>.tmp" durably; on failure it is gone again.
+bool writeTemp(const std::string& temp, std::string_view data, std::string& error) {
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return failWith(error, "cannot create " + temp);
     if (!writeAll(fd, data) || ::fsync(fd) != 0) {
@@ -50,21 +61,91 @@ bool writeFileAtomically(const std::string& path, std::string_view data, std::st
         ::unlink(temp.c_str());
         return false;
     }
+    return true;
+}
+
+bool readAll(const std::string& path, std::string& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    out.clear();
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return false;
+        }
+        out.append(buffer, size_t(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+// `keepAs` becomes a second name of the file `path` is now: a hard link, or a
+// copy where links are not to be had.
+bool keepCurrentAs(const std::string& path, const std::string& keepAs, std::string& error) {
+    const std::string temp = keepAs + ".tmp";
+    ::unlink(temp.c_str());
+    if (::link(path.c_str(), temp.c_str()) != 0) {
+        if (errno == ENOENT) return true;  // nothing to keep yet
+        std::string old;
+        if (!readAll(path, old)) return failWith(error, "cannot read " + path);
+        if (!writeTemp(temp, old, error)) return false;
+    }
+    if (::rename(temp.c_str(), keepAs.c_str()) != 0) {
+        failWith(error, "cannot replace " + keepAs);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string followLinks(const std::string& path) {
+    std::string current = path;
+    // As many hops as the system itself follows; a loop ends here too.
+    for (int hop = 0; hop < 40; ++hop) {
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(current.c_str(), target, sizeof target - 1);
+        if (n < 0) break;
+        target[n] = '\0';
+        if (target[0] == '/')
+            current = target;
+        else
+            current = folderOf(current) + "/" + target;
+    }
+    return current;
+}
+
+bool replaceFileKeepingOld(const std::string& path, const std::string& keepAs, std::string_view data,
+                           std::string& error) {
+    const std::string temp = path + ".tmp";
+    if (!writeTemp(temp, data, error)) return false;
+    if (!keepCurrentAs(path, keepAs, error)) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        failWith(error, "cannot replace " + path);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return syncFolderOf(path, error);
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view data, std::string& error) {
+    const std::string temp = path + ".tmp";
+    if (!writeTemp(temp, data, error)) return false;
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         failWith(error, "cannot replace " + path);
         ::unlink(temp.c_str());
         return false;
     }
     // Without this the rename may still be lost on power failure.
-    const std::string folder = folderOf(path);
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) return failWith(error, "cannot open folder " + folder);
-    const bool synced = ::fsync(dirFd) == 0;
-    const int savedErrno = errno;
-    ::close(dirFd);
-    errno = savedErrno;
-    if (!synced) return failWith(error, "cannot sync folder " + folder);
-    return true;
+    return syncFolderOf(path, error);
 }
 
 }  // namespace eng

@@ -12,4 +12,14 @@ namespace eng {
 // answers false with `error` set, and `path` is untouched.
 bool writeFileAtomically(const std::string& path, std::string_view data, std::string& error);
 
+// The same, but first the file `path` holds now (if any) becomes `keepAs`, in
+// the same atomic way, so at every moment both names hold a whole file.
+bool replaceFileKeepingOld(const std::string& path, const std::string& keepAs, std::string_view data,
+                           std::string& error);
+
+// `path` with every symbolic link along its last part followed, so a write
+// replaces the link's target and not the link. A dangling link gives the path
+// it points to.
+std::string followLinks(const std::string& path);
+
 }  // namespace eng

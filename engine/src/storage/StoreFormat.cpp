@@ -1,6 +1,7 @@
 #include "storage/StoreFormat.h"
 
 #include <pugixml.hpp>
+#include <zlib.h>
 
 #include <algorithm>
 #include <charconv>
@@ -14,6 +15,43 @@ using Type = UserDefault::Entry::Type;
 
 constexpr const char* kRoot = "userDefault";
 constexpr const char* kVersion = "1";
+constexpr std::string_view kSealStart = "<!-- crc32 ";
+constexpr std::string_view kSealEnd = " -->\n";
+constexpr size_t kSealDigits = 8;
+
+uint32_t crcOf(std::string_view bytes) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    // zlib takes lengths as uInt; stores are far smaller, but stay exact.
+    while (!bytes.empty()) {
+        const size_t n = std::min<size_t>(bytes.size(), 1u << 30);
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), uInt(n));
+        bytes.remove_prefix(n);
+    }
+    return uint32_t(crc);
+}
+
+std::string sealFor(std::string_view body) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const uint32_t crc = crcOf(body);
+    std::string seal(kSealStart);
+    for (int shift = 28; shift >= 0; shift -= 4) seal += kHex[(crc >> shift) & 15];
+    seal += kSealEnd;
+    return seal;
+}
+
+// A sealed file must end in the seal of everything before it. Answers false
+// for a seal that is there but broken or does not match.
+bool sealHolds(std::string_view text, std::string& error) {
+    const size_t at = text.rfind(kSealStart);
+    if (at == std::string_view::npos) return true;  // written before seals existed
+    if (text.size() - at != kSealStart.size() + kSealDigits + kSealEnd.size() ||
+        text.substr(at) != sealFor(text.substr(0, at))) {
+        error = "line " + std::to_string(1 + std::count(text.begin(), text.begin() + ptrdiff_t(at), '\n')) +
+                ": the checksum does not match the content";
+        return false;
+    }
+    return true;
+}
 
 const char* typeName(Type t) {
     switch (t) {
@@ -159,6 +197,7 @@ std::string storeNumberText(double value) { return numberText(value); }
 
 bool parseStore(std::string_view text, StoreEntries& out, std::string& error) {
     out.clear();
+    if (!sealHolds(text, error)) return false;
     pugi::xml_document doc;
     // No whitespace conversion: every character the writer puts in an
     // attribute is meant literally.
@@ -223,7 +262,26 @@ std::string serialiseStore(const StoreEntries& entries) {
     out += "</";
     out += kRoot;
     out += ">\n";
+    out += sealFor(out);
     return out;
+}
+
+size_t salvageStore(std::string_view text, StoreEntries& out) {
+    out.clear();
+    const std::string head = std::string("<") + kRoot + " version=\"" + kVersion + "\">";
+    const std::string tail = std::string("</") + kRoot + ">";
+    StoreEntries one;
+    std::string error;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.find("<entry ") == std::string_view::npos) continue;
+        if (!parseStore(head + std::string(line) + tail, one, error) || one.size() != 1) continue;
+        out.insert(*one.begin());
+    }
+    return out.size();
 }
 
 }  // namespace eng

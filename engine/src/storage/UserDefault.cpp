@@ -23,6 +23,7 @@ namespace {
 
 constexpr const char* kFileName = "UserDefault.xml";
 constexpr const char* kAppFolder = "OrchardSweetRush";
+constexpr const char* kBackupSuffix = ".bak";
 
 UserDefault* s_instance = nullptr;
 // The folder stays across the reset: the store is only read anew from it.
@@ -120,6 +121,8 @@ void UserDefault::setDataDirectory(const std::string& dir) {
     if (s_instance) {
         s_instance->m_entries.clear();
         s_instance->m_fileBlocked = false;
+        s_instance->m_failedWrites = 0;
+        s_instance->m_failureReported = false;
         s_instance->load();
     }
 }
@@ -130,59 +133,157 @@ std::string UserDefault::getDataDirectory() {
 
 std::string UserDefault::getFilePath() { return getDataDirectory() + "/" + kFileName; }
 
+std::string UserDefault::getBackupPath() { return followLinks(getFilePath()) + kBackupSuffix; }
+
 void UserDefault::reset() {
     ++s_revision;
     delete s_instance;
     s_instance = nullptr;
+    s_batchDepth = 0;
+    s_flushHeld = false;
+    s_writesLeft = -1;
+    s_problemHandler = nullptr;
+    s_pendingProblems.clear();
 }
+
+UserDefault::Batch::Batch() { ++s_batchDepth; }
+
+UserDefault::Batch::~Batch() {
+    if (s_batchDepth > 0 && --s_batchDepth == 0 && s_flushHeld) {
+        s_flushHeld = false;
+        getInstance()->flush();
+    }
+}
+
+void UserDefault::setProblemHandler(ProblemHandler handler) {
+    s_problemHandler = std::move(handler);
+    if (!s_problemHandler) return;
+    const std::vector<Problem> pending = std::move(s_pendingProblems);
+    s_pendingProblems.clear();
+    for (Problem p : pending) s_problemHandler(p);
+}
+
+void UserDefault::report(Problem problem) {
+    if (s_problemHandler)
+        s_problemHandler(problem);
+    else
+        s_pendingProblems.push_back(problem);
+}
+
+void UserDefault::stopWritingAfter(int flushes) { s_writesLeft = flushes; }
 
 void UserDefault::load() {
     const std::string dir = getDataDirectory();
     if (!ensureDirectory(dir)) log("UserDefault: cannot create the data folder %s", dir.c_str());
-    const std::string path = getFilePath();
+    m_fileGood = false;
+    const std::string path = followLinks(getFilePath());
     std::string text, error;
     switch (readWholeFile(path, text, error)) {
-        case ReadResult::Missing: return;
-        case ReadResult::Failed: moveFileAside("unreadable (" + error + ")"); return;
+        case ReadResult::Missing:
+            // Only a copy left (the file was deleted by hand): take it back.
+            if (readWholeFile(getBackupPath(), text, error) == ReadResult::Ok && parseStore(text, m_entries, error)) {
+                log("UserDefault: %s is missing; loaded its last good copy %s", path.c_str(), getBackupPath().c_str());
+                report(Problem::Restored);
+            }
+            return;
+        case ReadResult::Failed: recover(std::string(), "unreadable (" + error + ")"); return;
         case ReadResult::Ok: break;
     }
-    if (!parseStore(text, m_entries, error)) moveFileAside("corrupt (" + error + ")");
+    if (parseStore(text, m_entries, error))
+        m_fileGood = true;
+    else
+        recover(text, "corrupt (" + error + ")");
 }
 
-bool UserDefault::moveFileAside(const std::string& why) {
-    const std::string path = getFilePath();
+void UserDefault::recover(const std::string& damagedText, const std::string& why) {
+    const std::string path = followLinks(getFilePath());
+    std::string aside;
+    const std::string where = moveFileAside(aside) ? "moved it to " + aside
+                                                   : "could not move it aside (" + std::string(std::strerror(errno)) +
+                                                         "), so it is left alone";
+    std::string copy, error, outcome;
+    const std::string backup = getBackupPath();
+    const bool haveCopy = readWholeFile(backup, copy, error) == ReadResult::Ok;
+    if (haveCopy && parseStore(copy, m_entries, error)) {
+        outcome = "loaded the last good copy " + backup;
+        report(Problem::Restored);
+    } else {
+        // Neither reads whole: keep every entry that still does, the damaged
+        // file's first since it is the newer.
+        StoreEntries fromCopy;
+        salvageStore(damagedText, m_entries);
+        if (haveCopy) salvageStore(copy, fromCopy);
+        m_entries.insert(fromCopy.begin(), fromCopy.end());
+        if (!m_entries.empty()) {
+            outcome = "kept the " + std::to_string(m_entries.size()) + " entries that still read";
+            report(Problem::Salvaged);
+        } else {
+            outcome = "starting from defaults";
+            report(Problem::Reset);
+        }
+    }
+    log("UserDefault: %s is %s; %s; %s", path.c_str(), why.c_str(), where.c_str(), outcome.c_str());
+}
+
+bool UserDefault::moveFileAside(std::string& aside) {
+    const std::string path = followLinks(getFilePath());
     for (int n = 1; n < 10000; ++n) {
-        const std::string aside = path + ".corrupt-" + std::to_string(n);
+        aside = path + ".corrupt-" + std::to_string(n);
         std::error_code ec;
         if (std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found) continue;
         if (::rename(path.c_str(), aside.c_str()) == 0) {
-            log("UserDefault: %s is %s; moved it to %s and starting from defaults", path.c_str(), why.c_str(),
-                aside.c_str());
             m_fileBlocked = false;
             return true;
         }
         break;
     }
-    log("UserDefault: %s is %s and could not be moved aside (%s); starting from defaults, the file is left alone",
-        path.c_str(), why.c_str(), std::strerror(errno));
     m_fileBlocked = true;
     return false;
 }
 
 bool UserDefault::flush() {
-    const std::string path = getFilePath();
+    if (s_batchDepth > 0) {
+        s_flushHeld = true;
+        return true;
+    }
+    ++s_flushCount;
+    if (s_writesLeft == 0) return true;  // the process counts as dead
+    if (s_writesLeft > 0) --s_writesLeft;
+    if (writeFile()) {
+        m_failedWrites = 0;
+        m_failureReported = false;
+        return true;
+    }
+    // Every write carries the whole store, so the next save point retries
+    // all that is still unsaved; only a run of failures is worth a word.
+    if (++m_failedWrites >= kFailuresBeforeNotice && !m_failureReported) {
+        m_failureReported = true;
+        report(Problem::SaveFailing);
+    }
+    return false;
+}
+
+bool UserDefault::writeFile() {
+    const std::string path = followLinks(getFilePath());
     if (m_fileBlocked) {
-        if (!moveFileAside("unreadable")) {
+        std::string aside;
+        if (!moveFileAside(aside)) {
             log("UserDefault: not writing %s over a file that could not be read", path.c_str());
             return false;
         }
+        log("UserDefault: moved the unreadable %s to %s", path.c_str(), aside.c_str());
     }
     ensureDirectory(getDataDirectory());
     std::string error;
-    if (!writeFileAtomically(path, serialiseStore(m_entries), error)) {
+    const std::string text = serialiseStore(m_entries);
+    // Only a file known to be whole becomes the last good copy.
+    const bool written = m_fileGood ? replaceFileKeepingOld(path, getBackupPath(), text, error)
+                                    : writeFileAtomically(path, text, error);
+    if (!written) {
         log("UserDefault: flush failed: %s", error.c_str());
         return false;
     }
+    m_fileGood = true;
     return true;
 }
 
