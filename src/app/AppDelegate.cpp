@@ -48,7 +48,9 @@ void AppDelegate::setUpEngine(const std::vector<std::string>& resourceFolders) {
 
 void AppDelegate::startGameServices() {
     // The economy runs across every scene; legacy gold moves into coins once
-    // (the gold is zeroed, so a second launch adds nothing).
+    // (the gold is zeroed, so a second launch adds nothing). The launch's
+    // decisions and the move are one save: a crash cannot credit gold twice.
+    eng::UserDefault::Batch oneSave;
     purchaseAPI::initPurchaseSystem("default.plist", "default.png");
     if (const int gold = UserInfo::getGold(); gold > 0) {
         purchaseAPI::rewardCoins("coins", gold);

@@ -67,6 +67,13 @@ bool ConfigSystem::present(const Value& value, const char* what) const {
     return false;
 }
 
+int ConfigSystem::atLeast(int value, int low, int fallback, const std::string& what) const {
+    if (value >= low) return value;
+    eng::log("ConfigSystem: \"%s\" gives %s = %d, below %d; using %d", m_plistPath.c_str(), what.c_str(), value, low,
+             fallback);
+    return fallback;
+}
+
 bool ConfigSystem::LoadConfigWithAbosolutePath(const std::string& plistPath, const std::string& texturePath) {
     clear();
     m_plistPath = plistPath;
@@ -99,10 +106,11 @@ bool ConfigSystem::LoadConfigWithAbosolutePath(const std::string& plistPath, con
 
 void ConfigSystem::parseLifeSystemConf(const Value& section) {
     m_lifeActive = section["active"].asBool();
-    m_defaultMaxLives = section["defaultMaxLives"].asInt();
-    m_oneLifeTime = section["oneLifeTime"].asInt();
-    m_purchaseMaxLives = section["purchaseMaxLives"].asInt();
-    m_unlimitedTime = section["unLimitedTime"].asInt();
+    // A capacity of 0 or less would lock the player out of every level.
+    m_defaultMaxLives = atLeast(section["defaultMaxLives"].asInt(), 1, kFallbackMaxLives, "\"defaultMaxLives\"");
+    m_oneLifeTime = atLeast(section["oneLifeTime"].asInt(), 0, 0, "\"oneLifeTime\"");
+    m_purchaseMaxLives = atLeast(section["purchaseMaxLives"].asInt(), 0, 0, "\"purchaseMaxLives\"");
+    m_unlimitedTime = atLeast(section["unLimitedTime"].asInt(), 0, 0, "\"unLimitedTime\"");
     m_initLives = section["initLives"].asInt();
 }
 
@@ -136,10 +144,16 @@ void ConfigSystem::parsePropSystemConf(const Value& section) {
     for (const auto& [name, entry] : all.asValueMap()) {
         auto prop = std::make_unique<PropDate>();
         prop->name = name;
-        prop->initCount = entry["initCount"].asInt();
-        prop->purchaseCount = entry["purchaseCount"].asInt();
+        prop->initCount = atLeast(entry["initCount"].asInt(), 0, 0, "\"" + name + "\" \"initCount\"");
+        prop->purchaseCount = atLeast(entry["purchaseCount"].asInt(), 0, 0, "\"" + name + "\" \"purchaseCount\"");
         prop->purchaseWay = entry["purchaseWay"].asString();
         prop->price = entry["price"].asDouble();
+        // A negative price would pay the buyer.
+        if (!(prop->price >= 0.0)) {
+            eng::log("ConfigSystem: \"%s\" gives \"%s\" a price of %g; using 0", m_plistPath.c_str(), name.c_str(),
+                     prop->price);
+            prop->price = 0.0;
+        }
         prop->realTime = entry["realTime"].asBool();
         prop->isPurchaseLives = entry["isPurchaseLives"].asBool();
         prop->isPurchaseUnlimitedLives = entry["isPurchaseUnlimitedLives"].asBool();
@@ -156,6 +170,16 @@ void ConfigSystem::parseVirtualCoinSystemConf(const Value& section) {
         return;
     }
     m_allShops = shops.asValueMap();
+    // A new player's balance cannot start in debt.
+    for (auto& [entryKey, shop] : m_allShops) {
+        if (shop.getType() != Value::Type::MAP) continue;
+        const int initCount = shop["initCount"].asInt();
+        const int kept = atLeast(initCount, 0, 0, "\"" + entryKey + "\" \"initCount\"");
+        if (kept == initCount) continue;
+        eng::ValueMap fields = shop.asValueMap();
+        fields["initCount"] = Value(kept);
+        shop = Value(std::move(fields));
+    }
 }
 
 void ConfigSystem::parseSpinWheelConf(const Value& section) {

@@ -15,6 +15,10 @@ namespace purchase {
 
 class ConfigSystem {
 public:
+    // The capacity a new player gets when "defaultMaxLives" is not a positive
+    // number (the profile's own default).
+    static constexpr int kFallbackMaxLives = 5;
+
     // Creates the configuration from two names found through the resource
     // folders. A second call keeps the first configuration (others hold its
     // records) and says so in the log.
@@ -65,6 +69,8 @@ private:
     // A section or dictionary that an active subsystem needs; one log line
     // when it is absent or of another type.
     bool present(const eng::Value& value, const char* what) const;
+    // `value` when it is at least `low`; otherwise one log line and `fallback`.
+    int atLeast(int value, int low, int fallback, const std::string& what) const;
 
     bool m_loaded = false;
     std::string m_plistPath;

@@ -5,6 +5,8 @@
 #include "economy/PropSystem.h"
 #include "economy/VirtualCoinSystem.h"
 #include "engine/Log.h"
+#include "engine/UserDefault.h"
+#include "storage/GameClock.h"
 #include "storage/PurchaseVellumFileUtils.h"
 
 namespace purchase {
@@ -38,6 +40,10 @@ const eng::ResetRegistrar g_dailyReset(
 }  // namespace
 
 bool DailyRewordSystem::init(const std::vector<DailyRewordData*>& records, int cycle) {
+    return init(records, cycle, Date::lastLeftMoment());
+}
+
+bool DailyRewordSystem::init(const std::vector<DailyRewordData*>& records, int cycle, time_t lastLeft) {
     _rewordDateArray = records;
     if (int(records.size()) != cycle || cycle <= 0) {
         eng::log("DailyRewordSystem: %zu day records for a cycle of %d; no daily reward", records.size(), cycle);
@@ -45,15 +51,18 @@ bool DailyRewordSystem::init(const std::vector<DailyRewordData*>& records, int c
     }
     reward_cycle = cycle;
 
-    const Date now = Date::get_date_now();
-    const Date last = Date::get_last_login_date();
+    // Days are calendar days in local time; which moment is later is decided
+    // on whole moments, so a set-back clock never reads as "moved on".
+    const time_t present = GameClock::now();
+    const Date now = Date::fromMoment(present);
+    const Date last = Date::fromMoment(lastLeft);
     const int days = VellumFileUtils::getIntegerDataFromSD(kLoginDaysKey, 0);
 
     DailyRewordData* today = nullptr;
-    if (days != 0 && now.year <= last.year && now.month <= last.month && now.day <= last.day) {
+    if (days != 0 && !Date::dayBefore(last, now)) {
         day_index = days;
         today = _rewordDateArray[wrap(days - 1, cycle)];
-        if (now.hour > last.hour || now.minute > last.minute || now.second > last.second) {
+        if (present > lastLeft) {
             _hasAlreadyGetDailyReword = VellumFileUtils::getIntegerDataFromSD(kCollectedKey, 0) != 0;
         } else {
             // The clock stood still or went back: nothing more to collect today.
@@ -63,6 +72,7 @@ bool DailyRewordSystem::init(const std::vector<DailyRewordData*>& records, int c
     } else {
         today = _rewordDateArray[wrap(days, cycle)];
         day_index = days + 1;
+        eng::UserDefault::Batch oneSave;
         VellumFileUtils::saveIntegerDataToSD(kLoginDaysKey, day_index);
         VellumFileUtils::saveIntegerDataToSD(kCollectedKey, 0);
     }

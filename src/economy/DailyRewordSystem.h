@@ -4,6 +4,7 @@
 // The calendar dialog that shows and grants the reward is DailyRewardLayer.
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,10 @@ public:
     static bool _hasAlreadyGetDailyReword;
 
     // The start-up decision; false (and nothing decided) when the records do
-    // not match the cycle.
+    // not match the cycle. `lastLeft` is the stored moment as it was before
+    // this launch stored the present (the two-argument form reads it now).
     static bool init(const std::vector<DailyRewordData*>& records, int cycle);
+    static bool init(const std::vector<DailyRewordData*>& records, int cycle, time_t lastLeft);
     static int getRewordDay() { return day_index; }
     static int getRewordDaysCycle() { return reward_cycle; }
     static bool hasAlreadyGetDailyRewards() { return _hasAlreadyGetDailyReword; }

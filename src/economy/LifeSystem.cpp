@@ -2,11 +2,15 @@
 #include "engine/Resets.h"
 
 #include <algorithm>
+#include <climits>
 
+#include "economy/ConfigSystem.h"
 #include "economy/Date.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
+#include "engine/UserDefault.h"
+#include "storage/GameClock.h"
 #include "storage/PurchaseVellumFileUtils.h"
 
 namespace purchase {
@@ -29,6 +33,14 @@ int load(StoreIndex index, int fallback) { return VellumFileUtils::getIntegerDat
 void save(StoreIndex index, int value) { VellumFileUtils::saveIntegerDataToSD(kKeys[index], value); }
 
 eng::Scheduler* scheduler() { return eng::Director::getInstance()->getScheduler(); }
+
+// A stored value kept within [low, high]; a damaged or edited store gets a
+// line in the log.
+int inRange(StoreIndex index, int value, int low, int high) {
+    const int kept = std::clamp(value, low, std::max(low, high));
+    if (kept != value) eng::log("LifeSystem: stored %s was %d, out of range; using %d", kKeys[index], value, kept);
+    return kept;
+}
 
 }  // namespace
 
@@ -107,6 +119,7 @@ void LifeSystem::addUpMaxLiveSpace(int n) {
 
 void LifeSystem::startUnlimitedLivesMode(int seconds) {
     if (seconds <= 0) return;
+    eng::UserDefault::Batch oneSave;
     _isInUnlimitedMode = 1;
     save(kIsUnlimited, 1);
     // Stored with the rest so a process killed before the next save point does
@@ -152,52 +165,56 @@ void LifeSystem::update(float /*dt*/) {
 }
 
 void LifeSystem::storeLifeSystemRelatives() {
+    eng::UserDefault::Batch oneSave;
     save(kCounterOneLife, _counterForOneLives);
     save(kCounterUnlimited, _counterForUnlimitedTime);
     save(kIsUnlimited, _isInUnlimitedMode);
     save(kCurUnlimited, _curUnlimitedTime);
 }
 
+void LifeSystem::loadStoredRelatives() {
+    // The capacity only ever grows from the default to the purchasable one.
+    const ConfigSystem* config = ConfigSystem::getInstance();
+    const int topCapacity = std::max(_defaultMaxLives, config ? config->getPurchaseMaxLivesSpace() : 0);
+    const int storedCapacity = getCurMaxLivesSpace();
+    const int capacity = inRange(kMaxLives, storedCapacity, _defaultMaxLives, topCapacity);
+    if (capacity != storedCapacity) save(kMaxLives, capacity);
+    const int storedLives = getCurLives();
+    const int lives = inRange(kCurLives, storedLives, 0, capacity);
+    if (lives != storedLives) save(kCurLives, lives);
+
+    _counterForOneLives = inRange(kCounterOneLife, load(kCounterOneLife, 0), 0, _defaultOneLifeTime - 1);
+    _isInUnlimitedMode = inRange(kIsUnlimited, load(kIsUnlimited, 0), 0, 1);
+    _curUnlimitedTime = inRange(kCurUnlimited, load(kCurUnlimited, 0), 0, INT_MAX);
+    _counterForUnlimitedTime = inRange(kCounterUnlimited, load(kCounterUnlimited, 0), 0, _curUnlimitedTime);
+    if (isInUnlimitedMode() && _curUnlimitedTime <= 0) _isInUnlimitedMode = 0;
+}
+
 void LifeSystem::loadLifeSystemRelatives() {
-    _counterForOneLives = load(kCounterOneLife, 0);
-    _counterForUnlimitedTime = load(kCounterUnlimited, 0);
-    _isInUnlimitedMode = load(kIsUnlimited, 0);
-    _curUnlimitedTime = load(kCurUnlimited, 0);
+    // Lives, counters and the present moment reach the disk together: a
+    // process ended before its next save point cannot credit the same
+    // absence again.
+    eng::UserDefault::Batch oneSave;
+    loadStoredRelatives();
 
-    const Date now = Date::get_date_now();
-    const Date last = Date::get_last_login_date();
-
-    // A later month or year: a fresh start, however long it really was.
-    if (last.year < now.year || last.month < now.month) {
+    // Whole moments, not calendar fields: a clock set back (by hand, or by a
+    // daylight-saving change) counts no time, and time counts on from the
+    // present. A later month is just more seconds.
+    const long long elapsed = (long long)GameClock::now() - (long long)Date::lastLeftMoment();
+    if (elapsed > 0) {
         if (isInUnlimitedMode()) {
-            _counterForUnlimitedTime = 0;
-        } else {
-            save(kCurLives, getCurMaxLivesSpace());
-            _counterForOneLives = 0;
+            const long long spent = _counterForUnlimitedTime + elapsed;
+            _counterForUnlimitedTime = int(std::min<long long>(spent, _curUnlimitedTime));
+            if (spent >= _curUnlimitedTime) endUnlimitedPeriod();
+        } else if (_defaultOneLifeTime > 0) {
+            const long long counted = elapsed + _counterForOneLives;
+            const long long gained = counted / _defaultOneLifeTime;
+            addLives(int(std::min<long long>(gained, std::max(0, getCurMaxLivesSpace()))));
+            _counterForOneLives = getCurLives() < getCurMaxLivesSpace() ? int(counted % _defaultOneLifeTime) : 0;
         }
-        return;
     }
-
-    if (last.day >= now.day && last.hour >= now.hour && last.minute >= now.minute && last.second >= now.second) {
-        Date::storeCurrentDate();
-        return;
-    }
-
-    // Negative when the clock was set back: lives are taken (never below 0)
-    // and the counter keeps the negative rest, so the next life takes longer.
-    const int elapsed = (now.day - last.day) * 86400 + (now.hour - last.hour) * 3600 +
-                        (now.minute - last.minute) * 60 + (now.second - last.second);
-
-    if (isInUnlimitedMode()) {
-        _counterForUnlimitedTime += elapsed;
-        if (_counterForUnlimitedTime >= _curUnlimitedTime) endUnlimitedPeriod();
-        return;
-    }
-
-    if (_defaultOneLifeTime <= 0) return;
-    const int counted = elapsed + _counterForOneLives;
-    addLives(counted / _defaultOneLifeTime);
-    _counterForOneLives = getCurLives() < getCurMaxLivesSpace() ? counted % _defaultOneLifeTime : 0;
+    storeLifeSystemRelatives();
+    Date::storeCurrentDate();
 }
 
 }  // namespace purchase

@@ -4,7 +4,8 @@
 // An unlimited period lets play cost nothing for a while.
 //
 // Lives and capacity exist only in the store; the counters live here and are
-// stored when the game is left.
+// stored when the game is left, and together with the present moment as soon
+// as the catch-up has run.
 #pragma once
 
 namespace purchase {
@@ -49,7 +50,8 @@ public:
     // One tick; every call counts as one second whatever dt is.
     void update(float dt);
     void storeLifeSystemRelatives();
-    // The catch-up: credits the time since the stored moment.
+    // The catch-up: credits the seconds since the stored moment (none when
+    // the clock went back) and stores the result with the present moment.
     void loadLifeSystemRelatives();
 
     LifeSystem(const LifeSystem&) = delete;
@@ -59,6 +61,8 @@ private:
     LifeSystem();
     ~LifeSystem();
     void endUnlimitedPeriod();
+    // The stored values, each kept within its range.
+    void loadStoredRelatives();
 };
 
 }  // namespace purchase

@@ -5,6 +5,7 @@
 #include "economy/LifeSystem.h"
 #include "economy/VirtualCoinSystem.h"
 #include "engine/Log.h"
+#include "engine/UserDefault.h"
 #include "storage/PurchaseVellumFileUtils.h"
 
 namespace purchase {
@@ -93,6 +94,7 @@ void PropSystem::addProps(const std::string& name, int n) {
             break;
         case Kind::MaxLivesSpace:
             if (LifeSystem* system = lives(*prop)) {
+                eng::UserDefault::Batch oneSave;
                 system->addUpMaxLiveSpace(config ? config->getPurchaseMaxLivesSpace() : 0);
                 system->addLives(system->getCurMaxLivesSpace());
             }
@@ -110,12 +112,15 @@ bool PropSystem::buyProps(const std::string& name) {
     if (!prop) return false;
     // Never take coins for an effect that cannot happen.
     if (changesLives(kindOf(*prop)) && !lives(*prop)) return false;
+    // The coins and what they bought are saved together, never one alone.
+    eng::UserDefault::Batch oneSave;
     if (!VirtualCoinSystem::costCoins(prop->purchaseWay, int(prop->price))) return false;
     addProps(name, prop->purchaseCount);
     return true;
 }
 
 bool PropSystem::usePropsWithPurchase(const std::string& name) {
+    eng::UserDefault::Batch oneSave;
     if (useProps(name)) return true;
     if (!buyProps(name)) return false;
     useProps(name);

@@ -7,6 +7,7 @@
 #include "economy/PropSystem.h"
 #include "economy/VirtualCoinSystem.h"
 #include "engine/Log.h"
+#include "engine/UserDefault.h"
 
 using purchase::ConfigSystem;
 using purchase::DailyRewordSystem;
@@ -43,18 +44,29 @@ LifeSystem* createLives() {
 
 bool purchaseAPI::initPurchaseSystem(const std::string& plistName, const std::string& textureName) {
     ConfigSystem* config = ConfigSystem::LoadConfig(plistName, textureName);
+    // Everything the launch decides (lives caught up, starting balances, a new
+    // login day) reaches the disk in one save, with the present moment.
+    eng::UserDefault::Batch oneSave;
+    // The daily decision compares with the moment as the last run left it,
+    // before the lives' catch-up stores the present.
+    const time_t lastLeft = purchase::Date::lastLeftMoment();
     if (config->isLifeSystemActive())
         createLives();
     else
         eng::log("purchaseAPI: lives are inactive; every attempt is free and no life is spent");
     if (config->isPropSystemActive()) PropSystem::startPropSystem(config->getPropDateArray());
     if (config->isVirtualCoinsSystemActive()) VirtualCoinSystem::startVirtualSystem(config->getCoinShopValueMapArray());
-    if (config->isDailyRewordSystemActive())
-        DailyRewordSystem::init(config->getDailyRewordDateArray(), config->getDailyRewordCycle());
+    if (config->isDailyRewordSystemActive()) {
+        DailyRewordSystem::init(config->getDailyRewordDateArray(), config->getDailyRewordCycle(), lastLeft);
+        // Without lives nothing else stores it, and a relaunch would count
+        // the same day again.
+        if (!LifeSystem::getInstance()) purchase::Date::storeCurrentDate();
+    }
     return config->isLoaded();
 }
 
 void purchaseAPI::enterBackGround() {
+    eng::UserDefault::Batch oneSave;
     LifeSystem::stopLifeSystem();
     purchase::Date::storeCurrentDate();
 }
@@ -62,6 +74,7 @@ void purchaseAPI::enterBackGround() {
 void purchaseAPI::enterForeGround() { createLives(); }
 
 void purchaseAPI::prepareToExit() {
+    eng::UserDefault::Batch oneSave;
     if (LifeSystem* system = LifeSystem::getInstance()) system->storeLifeSystemRelatives();
     purchase::Date::storeCurrentDate();
 }

@@ -116,7 +116,9 @@ bool GameScene::init() {
     playBoardSound("start1.mp3");
     AudioSystem::playGameMusic();
 
-    purchaseAPI::costOneLife();
+    // An unlimited period takes nothing, so a win then gives nothing back.
+    const bool free = purchaseAPI::isInUnlimitedTime();
+    TopGame::m_lifeSpent = purchaseAPI::costOneLife() && !free;
     eng::UserDefault* store = eng::UserDefault::getInstance();
     store->setIntegerForKey("userConjianLife", store->getIntegerForKey("userConjianLife", 0) + 1);
 

@@ -6,7 +6,6 @@
 #include "board/BoardSound.h"
 #include "board/GameArt.h"
 #include "board/KernelGame.h"
-#include "economy/LifeSystem.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Animation.h"
@@ -15,7 +14,6 @@
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
-#include "engine/UserDefault.h"
 #include "engine/VisibleRect.h"
 #include "host/MyJniHelper.h"
 #include "level/GameScene.h"
@@ -133,11 +131,8 @@ void OverScene::buildButtons() {
 }
 
 void OverScene::initSuccess(int) {
+    // The life the level cost came back with the stored win (TopGame::storeWin).
     MyJniHelper::TriggerPointCallBack(4);
-    // A won level costs no life: the one spent at its start comes back.
-    if (purchase::LifeSystem* lives = purchase::LifeSystem::getInstance()) lives->addLives(1);
-    auto* store = eng::UserDefault::getInstance();
-    store->setIntegerForKey("userConjianLife", store->getIntegerForKey("userConjianLife", 0) - 1);
 
     const float w = m_size.width, h = m_size.height;
     addLevelHeader(m_panel, Vec2(w / 2, h - 40), 5);

@@ -7,6 +7,7 @@
 #include "board/BoardSound.h"
 #include "board/GameArt.h"
 #include "board/KernelGame.h"
+#include "economy/LifeSystem.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Animation.h"
@@ -42,6 +43,8 @@ _Show*& TopGame::m_show = PlayState::show;
 int& TopGame::m_show_num = PlayState::showNum;
 bool& TopGame::win = PlayState::win;
 bool TopGame::m_battle = false;
+bool TopGame::m_lifeSpent = false;
+bool TopGame::s_winStored = false;
 int TopGame::m_init_tool[3] = {};
 int TopGame::Game_Score = 0;
 eng::Label* TopGame::Game_ScoreLab = nullptr;
@@ -369,6 +372,7 @@ void TopGame::start() {
     }
     setText(lab_moves_times, m_moves);
     win = false;
+    s_winStored = false;
 }
 
 void TopGame::updateWhere() {
@@ -532,6 +536,8 @@ void TopGame::showHeroTime() {
     }
     banner.back()->runAction(eng::RepeatForever::create(eng::RotateBy::create(0.6f, 360)));
     AudioSystem::PlayWinCompleteSound();
+    // The bonus lasts 20 s and more: a window closed meanwhile keeps the win.
+    storeWin();
     runAction(eng::Sequence::create(eng::DelayTime::create(2.1f), eng::CallFunc::create([banner] {
                                         KernelGame* board = KernelGame::myKernelGame;
                                         if (board) board->showHeroTime();
@@ -541,23 +547,32 @@ void TopGame::showHeroTime() {
                                     })));
 }
 
-void TopGame::toOverScene(int /*unused*/) {
-    if (win) {
-        const std::string key = "SD_LEVEL_SCORE_1_" + std::to_string(m_level);
-        if (m_star > VellumFileUtils::getIntegerDataFromSD(key.c_str(), 0))
-            VellumFileUtils::saveIntegerDataToSD(key.c_str(), m_star);
-        const int current = VellumFileUtils::getIntegerDataFromSD("SD_CURR_LEVEL_1.0", 1);
-        if (m_level >= current) {
-            eng::UserDefault* store = eng::UserDefault::getInstance();
-            if (m_level == 3) {
-                store->setBoolForKey(kFreeBoostersKey, true);
-                store->flush();
-            }
-            VellumFileUtils::saveIntegerDataToSD("SD_CURR_LEVEL_1.0", m_level + 1);
-            store->setIntegerForKey("UserGuobenciLevel", store->getIntegerForKey("UserGuobenciLevel", 0) + 1);
-            SceneFlow::unlockNewLevel() = true;
-        }
+void TopGame::storeWin() {
+    eng::UserDefault::Batch oneSave;
+    const std::string key = "SD_LEVEL_SCORE_1_" + std::to_string(m_level);
+    if (m_star > VellumFileUtils::getIntegerDataFromSD(key.c_str(), 0))
+        VellumFileUtils::saveIntegerDataToSD(key.c_str(), m_star);
+    if (s_winStored) return;
+    s_winStored = true;
+    eng::UserDefault* store = eng::UserDefault::getInstance();
+    const int current = VellumFileUtils::getIntegerDataFromSD("SD_CURR_LEVEL_1.0", 1);
+    if (m_level >= current) {
+        if (m_level == 3) store->setBoolForKey(kFreeBoostersKey, true);
+        VellumFileUtils::saveIntegerDataToSD("SD_CURR_LEVEL_1.0", m_level + 1);
+        store->setIntegerForKey("UserGuobenciLevel", store->getIntegerForKey("UserGuobenciLevel", 0) + 1);
+        SceneFlow::unlockNewLevel() = true;
     }
+    // A won level costs no life: the one its start took comes back.
+    if (m_lifeSpent) {
+        m_lifeSpent = false;
+        if (purchase::LifeSystem* lives = purchase::LifeSystem::getInstance()) lives->addLives(1);
+    }
+    store->setIntegerForKey("userConjianLife", store->getIntegerForKey("userConjianLife", 0) - 1);
+    store->flush();
+}
+
+void TopGame::toOverScene(int /*unused*/) {
+    if (win) storeWin();
     eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(0.5f, OverScene::createScene()));
 }
 
@@ -676,6 +691,8 @@ void TopGame::resetLevelState() {
     m_show_num = 0;
     win = false;
     m_battle = false;
+    m_lifeSpent = false;
+    s_winStored = false;
     Game_Score = 0;
     Game_ScoreLab = nullptr;
     lab_moves_times = nullptr;

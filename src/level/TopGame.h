@@ -45,6 +45,9 @@ public:
     // A level started as a challenge rather than as a step of the chain. No
     // screen of this release starts one; picking a level on the map clears it.
     static bool m_battle;
+    // The game scene took a life when the level started (not during an
+    // unlimited period): only then does a win give one back.
+    static bool m_lifeSpent;
     // The three boosters chosen before the level; cleared when it starts.
     static int m_init_tool[3];
     static int Game_Score;
@@ -69,6 +72,10 @@ public:
 
     // Resets the play; the scene calls it once the board is built.
     void start();
+    // Stores the win the moment it is found, in one save: the stars so far,
+    // the next level unlocked, the life given back. Called again (by the
+    // result) it only raises the stars the end bonus added.
+    static void storeWin();
     // One move used.
     void updateWhere();
     // `amount` pieces of `code` were cleared at `position` (world space).
@@ -129,6 +136,8 @@ public:
 private:
     TopGame() = default;
     static void clearSlotNodes();
+    // storeWin has stored this play's win.
+    static bool s_winStored;
     void buildPersonPanel();
     void buildSettings();
     void buildProgressBar();

@@ -2,6 +2,8 @@
 // periods and the countdown, with the calendar clock set by hand.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "EconomyTest.h"
 #include "economy/Date.h"
 #include "economy/LifeSystem.h"
@@ -52,6 +54,7 @@ protected:
 };
 
 // 300 s per life, capacity 5, unlimited periods of 3600 s (the fixture).
+// The catch-up stores the present moment with what it credited, every time.
 TEST_F(Lives, CatchUpAndTick) {
     const time_t noon = localMoment(2026, 3, 14, 12, 0, 0);
     struct Case {
@@ -64,31 +67,29 @@ TEST_F(Lives, CatchUpAndTick) {
         int counter;
         bool unlimited;
         std::pair<int, int> shown;
-        bool momentStored;  // the present replaced the stored moment
     };
     const Case cases[] = {
-        {"200 ticks make a life", {2, 100}, noon, noon, 200, 3, 0, false, {5, 0}, true},
-        {"full lives keep the counter at 0", {5, 0}, noon, noon, 50, 5, 0, false, {0, 0}, true},
-        {"1000 s away: three lives, 200 s counted", {1, 100}, noon, noon + 1000, 0, 4, 200, false, {1, 40}, false},
-        {"away long enough to fill up", {1, 100}, noon, noon + 5000, 0, 5, 0, false, {0, 0}, false},
-        {"the tick goes on from the caught-up counter", {1, 100}, noon, noon + 1000, 100, 5, 0, false, {0, 0}, false},
-        {"a later month refills", {0, 250}, localMoment(2026, 2, 28, 12), noon, 0, 5, 0, false, {0, 0}, false},
-        {"a later year refills", {1, 0}, localMoment(2025, 12, 31, 23, 59), localMoment(2026, 1, 1, 0, 1), 0, 5, 0,
-         false, {0, 0}, false},
-        {"unlimited ending by the tick refills", {1, 0, 1, 60, 50}, noon, noon, 10, 5, 0, false, {0, 0}, true},
+        {"200 ticks make a life", {2, 100}, noon, noon, 200, 3, 0, false, {5, 0}},
+        {"full lives keep the counter at 0", {5, 0}, noon, noon, 50, 5, 0, false, {0, 0}},
+        {"1000 s away: three lives, 200 s counted", {1, 100}, noon, noon + 1000, 0, 4, 200, false, {1, 40}},
+        {"away long enough to fill up", {1, 100}, noon, noon + 5000, 0, 5, 0, false, {0, 0}},
+        {"the tick goes on from the caught-up counter", {1, 100}, noon, noon + 1000, 100, 5, 0, false, {0, 0}},
+        {"two weeks away refill", {0, 250}, localMoment(2026, 2, 28, 12), noon, 0, 5, 0, false, {0, 0}},
+        // A new month or year is no more than the seconds it took.
+        {"two minutes across new year", {1, 0}, localMoment(2025, 12, 31, 23, 59), localMoment(2026, 1, 1, 0, 1), 0,
+         1, 120, false, {3, 0}},
+        {"unlimited ending by the tick refills", {1, 0, 1, 60, 50}, noon, noon, 10, 5, 0, false, {0, 0}},
         {"unlimited ending in the catch-up leaves the lives", {1, 100, 1, 60, 50}, noon, noon + 100, 0, 1, 100, false,
-         {3, 20}, false},
-        {"unlimited runs on across the catch-up", {1, 0, 1, 3600, 100}, noon, noon + 500, 0, 1, 0, true, {50, 0},
-         false},
-        {"a later month restarts the unlimited period", {1, 0, 1, 3600, 3000}, localMoment(2026, 2, 28, 12), noon, 0, 1,
-         0, true, {60, 0}, false},
-        {"same second: nothing passed", {2, 100}, noon, noon, 0, 2, 100, false, {3, 20}, true},
+         {3, 20}},
+        {"unlimited runs on across the catch-up", {1, 0, 1, 3600, 100}, noon, noon + 500, 0, 1, 0, true, {50, 0}},
+        {"two weeks away end the unlimited period", {1, 0, 1, 3600, 3000}, localMoment(2026, 2, 28, 12), noon, 0, 1,
+         0, false, {5, 0}},
+        {"same second: nothing passed", {2, 100}, noon, noon, 0, 2, 100, false, {3, 20}},
         {"stored moment ahead in every field", {2, 100}, localMoment(2026, 3, 14, 13, 30, 30), noon, 0, 2, 100, false,
-         {3, 20}, true},
-        // Clock set back within the month: the elapsed time is negative.
-        {"set back 30 s: the next life takes longer", {3, 0}, noon, noon - 30, 0, 3, -30, false, {5, 30}, false},
-        {"set back 1790 s: lives taken, negative rest kept", {3, 100}, noon, noon - 1790, 0, 0, -190, false, {8, 10},
-         false},
+         {3, 20}},
+        // A clock set back counts nothing: no life taken, the counter kept.
+        {"set back 30 s", {3, 0}, noon, noon - 30, 0, 3, 0, false, {5, 0}},
+        {"set back 1790 s", {3, 100}, noon, noon - 1790, 0, 3, 100, false, {3, 20}},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -102,6 +103,8 @@ TEST_F(Lives, CatchUpAndTick) {
         GameClock::setNow(c.returned);
 
         ASSERT_TRUE(start());
+        EXPECT_EQ(storedMoment(), c.returned);
+        EXPECT_EQ(Date::lastLeftMoment(), c.returned);
         step(float(c.ticks));
 
         EXPECT_EQ(purchaseAPI::getCurLives(), c.lives);
@@ -109,7 +112,132 @@ TEST_F(Lives, CatchUpAndTick) {
         EXPECT_EQ(LifeSystem::_counterForOneLives, c.counter);
         EXPECT_EQ(purchaseAPI::isInUnlimitedTime(), c.unlimited);
         EXPECT_EQ(display(), c.shown);
-        EXPECT_EQ(storedMoment(), c.momentStored ? c.returned : c.left);
+    }
+}
+
+// Lives change only by time that really passed, whatever the clock shows:
+// from 1 life and counter 100, the clock moves, the game starts, the clock
+// moves on by `then` (0 or back to the truth), the game starts again.
+TEST_F(Lives, ClockChangesNeverChangeLivesExceptByElapsedTime) {
+    const time_t noon = localMoment(2026, 3, 14, 12, 0, 0);
+    struct Case {
+        const char* name;
+        long moved;  // clock change before the first start
+        long then;   // further change before the second start
+        int lives;   // after both starts
+        int counter;
+    };
+    constexpr long kDay = 86400;
+    const Case cases[] = {
+        {"30 min back", -1800, 0, 1, 100},
+        {"a day back", -kDay, 0, 1, 100},
+        {"20 days back, into the previous month", -20 * kDay, 0, 1, 100},
+        {"a year and five days back", -370 * kDay, 0, 1, 100},
+        {"an hour back, then 500 s", -3600, 500, 3, 0},
+        // Counting goes on from the present: putting the clock right again
+        // counts as time going forward, once (it used to count twice).
+        {"13 days back, then restored", -13 * kDay, 13 * kDay, 5, 0},
+        {"10 min forward", 600, 0, 3, 100},
+        {"3 h forward", 3 * 3600, 0, 5, 0},
+        {"5 days forward, across the month", 5 * kDay, 0, 5, 0},
+        {"a year forward", 365 * kDay, 0, 5, 0},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGameSingletons();
+        eng::UserDefault::reset();
+        eng::UserDefault::setDataDirectory(tempDir() + "/clock" + std::to_string(index++));
+        GameClock::setNow(noon);
+        storeLives({1, 100});
+        Date::storeCurrentDate();
+
+        GameClock::setNow(noon + c.moved);
+        restart();
+        GameClock::setNow(noon + c.moved + c.then);
+        restart();
+        EXPECT_EQ(purchaseAPI::getCurLives(), c.lives);
+        EXPECT_EQ(LifeSystem::_counterForOneLives, c.counter);
+    }
+}
+
+// Twice a year the local clock jumps; the stored moment keeps its seconds.
+TEST_F(Lives, ADaylightSavingChangeCountsTheRealHour) {
+    const char* oldTz = std::getenv("TZ");
+    const std::string saved = oldTz ? oldTz : "";
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    struct Case {
+        const char* name;
+        time_t left;
+        long away;  // real seconds
+        int lives;
+        int counter;
+    };
+    // Berlin changes at 01:00 UTC on 2026-03-29 and 2026-10-25; ten real
+    // minutes from 00:55 UTC read as 01:55 -> 03:05 and 02:55 -> 02:05.
+    const time_t spring = 1774745700;  // 2026-03-29 00:55 UTC
+    const time_t autumn = 1792889700;  // 2026-10-25 00:55 UTC
+    const Case cases[] = {
+        {"spring forward", spring, 600, 3, 100},
+        {"fall back", autumn, 600, 3, 100},
+        {"fall back, an hour", autumn, 3600, 5, 0},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGameSingletons();
+        eng::UserDefault::reset();
+        eng::UserDefault::setDataDirectory(tempDir() + "/dst" + std::to_string(index++));
+        GameClock::setNow(c.left);
+        storeLives({1, 100});
+        Date::storeCurrentDate();
+        GameClock::setNow(c.left + c.away);
+        restart();
+        EXPECT_EQ(purchaseAPI::getCurLives(), c.lives);
+        EXPECT_EQ(LifeSystem::_counterForOneLives, c.counter);
+    }
+    if (oldTz)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
+// Stored values out of their range (a damaged or edited store) are kept
+// within it, so time moving forward never takes a life.
+TEST_F(Lives, StoredValuesOutOfRangeAreClamped) {
+    struct Case {
+        const char* name;
+        Stored before;
+        int capacity;
+        int lives;
+        int counter;
+        bool unlimited;
+    };
+    const Case cases[] = {
+        {"counter near INT_MAX", {1, 2147483600}, 5, 3, 199, false},
+        {"negative counter", {1, -5000}, 5, 2, 200, false},
+        {"lives above the capacity", {50, 0}, 5, 5, 0, false},
+        {"negative lives", {-3, 0}, 5, 1, 200, false},
+        {"unlimited with no length", {1, 0, 1, 0, 0}, 5, 2, 200, false},
+        {"unlimited counter beyond its length", {1, 0, 1, 600, 2147483647}, 5, 1, 0, false},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGameSingletons();
+        eng::UserDefault::reset();
+        eng::UserDefault::setDataDirectory(tempDir() + "/range" + std::to_string(index++));
+        GameClock::setNow(localMoment(2026, 3, 14));
+        storeLives(c.before);
+        Date::storeCurrentDate();
+        GameClock::advance(500);
+        ASSERT_TRUE(start());
+        EXPECT_EQ(purchaseAPI::getCurMaxLivesSpace(), c.capacity);
+        EXPECT_EQ(purchaseAPI::getCurLives(), c.lives);
+        EXPECT_EQ(LifeSystem::_counterForOneLives, c.counter);
+        EXPECT_EQ(purchaseAPI::isInUnlimitedTime(), c.unlimited);
     }
 }
 

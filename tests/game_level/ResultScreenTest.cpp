@@ -62,6 +62,7 @@ TEST_F(ResultScreen, AWinGivesTheLifeBackAndLightsItsStarsOneByOne) {
     startEconomy(3, 0);
     // What the game scene does when the level starts.
     ASSERT_TRUE(purchaseAPI::costOneLife());
+    TopGame::m_lifeSpent = true;
     eng::UserDefault::getInstance()->setIntegerForKey("userConjianLife", 1);
     eng::AudioEngine::getInstance()->clearRequests();
 
