@@ -10,6 +10,7 @@
 #include "engine/UserDefault.h"
 #include "engine/View.h"
 #include "level/OpenLevel.h"
+#include "level/StoreNotice.h"
 #include "storage/GameInfo.h"
 #include "storage/MessageControl.h"
 #include "storage/PropSystemZOP.h"
@@ -50,6 +51,9 @@ void AppDelegate::startGameServices() {
     // The economy runs across every scene; legacy gold moves into coins once
     // (the gold is zeroed, so a second launch adds nothing). The launch's
     // decisions and the move are one save: a crash cannot credit gold twice.
+    // A damaged store found on loading, or saves that keep failing, are told
+    // to the player on screen.
+    StoreNotice::install();
     eng::UserDefault::Batch oneSave;
     purchaseAPI::initPurchaseSystem("default.plist", "default.png");
     if (const int gold = UserInfo::getGold(); gold > 0) {

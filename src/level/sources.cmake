@@ -15,4 +15,5 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TipScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialogLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BuyStepPanel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StoreNotice.cpp
 )

@@ -1,0 +1,209 @@
+// A process killed before or after any save of an action leaves, once it is
+// started again, every counter at its value before the action or after it:
+// never half of an action, never an action counted twice. A kill is the
+// store's crash seam: after k writes nothing more reaches the disk.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "SceneTest.h"
+#include "app/AppDelegate.h"
+#include "app/GameScreens.h"
+#include "board/KernelGame.h"
+#include "economy/Date.h"
+#include "economy/LifeSystem.h"
+#include "economy/purchaseAPI.h"
+#include "engine/FileUtils.h"
+#include "engine/UserDefault.h"
+#include "level/OverScene.h"
+#include "level/TopGame.h"
+#include "storage/GameClock.h"
+#include "storage/PurchaseVellumFileUtils.h"
+#include "storage/UserInfo.h"
+#include "storage/VellumFileUtils.h"
+
+using eng::UserDefault;
+using purchase::LifeSystem;
+
+namespace {
+
+using Counters = std::vector<long long>;
+// Counters saved by one action, group by group (a win, then the result
+// screen's best value).
+using Groups = std::vector<Counters>;
+
+const char* const kDaysKey = "PURCHASE_SD_KEY_DATES_ALREADY_LOGINED";
+const char* const kCollectedKey = "PURCHASE_SD_KEY_HAS_ALREADY_GET_DAILY_REWARDS";
+const char* const kCoinsKey = "PURCHASE_SD_KEY_VIRTUAL_COIN_SYS_coins_COIN_COUNT";
+
+int economy(const char* name) { return purchase::VellumFileUtils::getIntegerDataFromSD(name, -1); }
+void setEconomy(const char* name, int value) { purchase::VellumFileUtils::saveIntegerDataToSD(name, value); }
+int progress(const std::string& key, int fallback = 0) {
+    return VellumFileUtils::getIntegerDataFromSD(key.c_str(), fallback);
+}
+
+class CrashPoints : public SceneTest {
+protected:
+    struct Action {
+        const char* name;
+        std::function<void()> setUp;    // the state before, saved; the process then starts afresh
+        std::function<void()> prepare;  // in the new process, before the action (nothing is killed here)
+        std::function<void()> run;      // the action, as the game does it
+        std::function<Groups()> read;   // the counters, read from the store
+    };
+
+    static constexpr time_t kStart = 1773489600;  // 2026-03-14 12:00 UTC
+
+    // A new process: nothing in memory, the store read back from disk.
+    void newProcess(time_t now) {
+        resetGameSingletons();
+        installGameScreens();
+        GameClock::setNow(now);
+        reloadStore();
+    }
+    static bool startEconomy() { return purchaseAPI::initPurchaseSystem("economy.plist", "economy.png"); }
+
+    // Runs the action once to count its saves, then once per crash point.
+    void killAtEverySave(const Action& a) {
+        SCOPED_TRACE(a.name);
+        auto fresh = [&](int k) {
+            UserDefault::reset();
+            UserDefault::setDataDirectory(tempDir() + "/" + a.name + std::to_string(k));
+            newProcess(kStart);
+            a.setUp();
+            newProcess(kStart + 60);
+            if (a.prepare) a.prepare();
+        };
+        fresh(-1);
+        const Groups before = a.read();
+        const int first = UserDefault::flushCount();
+        a.run();
+        const int saves = UserDefault::flushCount() - first;
+        newProcess(kStart + 120);
+        const Groups after = a.read();
+        ASSERT_NE(before, after) << "the action changes something";
+        ASSERT_GT(saves, 0);
+        for (int k = 0; k <= saves; ++k) {
+            SCOPED_TRACE("killed after save " + std::to_string(k) + " of " + std::to_string(saves));
+            fresh(k);
+            UserDefault::stopWritingAfter(k);
+            a.run();
+            UserDefault::stopWritingAfter(-1);
+            newProcess(kStart + 120);
+            const Groups seen = a.read();
+            for (size_t g = 0; g < seen.size(); ++g)
+                EXPECT_TRUE(seen[g] == before[g] || seen[g] == after[g])
+                    << testing::PrintToString(seen[g]) << " is neither " << testing::PrintToString(before[g])
+                    << " nor " << testing::PrintToString(after[g]);
+        }
+    }
+
+    // Level 900 with `moves` moves: one slide right at (0, 2) lines up three
+    // 41s.
+    void openLevel(int moves, int target) {
+        startEconomy();
+        SceneTest::openScene({"51 21 51 21", "21 51 21 51", "51 21 51 21", "41 41 51 41"}, moves, {{41, target}},
+                             900);
+    }
+    void playToTheResult() {
+        slide(0, 2, eng::Vec2(78, 0));
+        // The banner, the bonus, the result screen's springs.
+        for (int f = 0; f < 40 * 60 && !OverScene::OverScene_delegete; ++f) frames(1);
+        step(1.f);
+    }
+    static Groups levelCounters() {
+        return {{economy(LifeSystem::getSdKeyByIndex(0)), progress("SD_CURR_LEVEL_1.0", 1),
+                 progress("SD_LEVEL_SCORE_1_900") > 0},
+                {progress(OverScene::kBestKey)}};
+    }
+};
+
+TEST_F(CrashPoints, EveryActionIsSavedWholeOrNotAtAll) {
+    eng::FileUtils::getInstance().addSearchPath(OSR_FIXTURES_DIR "/economy", true);
+    const Action actions[] = {
+        {"legacy gold",
+         [] {
+             UserInfo::setGold(20);
+             setEconomy(kCoinsKey, 100);
+         },
+         {},
+         [] { AppDelegate::startGameServices(); },
+         [] { return Groups{{progress("SD_GOLD_1.0", 20), economy(kCoinsKey)}}; }},
+        {"lives catch-up",
+         [] {
+             startEconomy();
+             LifeSystem::getInstance()->addLives(-4);
+             purchaseAPI::enterBackGround();
+         },
+         {},
+         [] {
+             GameClock::advance(600);  // ten minutes away: two lives
+             startEconomy();
+         },
+         [] {
+             return Groups{{economy(LifeSystem::getSdKeyByIndex(0)), economy(LifeSystem::getSdKeyByIndex(3)),
+                            (long long)purchase::Date::lastLeftMoment()}};
+         }},
+        {"daily decision",
+         [] {
+             setEconomy(kDaysKey, 6);
+             setEconomy(kCollectedKey, 1);
+             GameClock::setNow(kStart - 86400);  // left yesterday
+             purchase::Date::storeCurrentDate();
+         },
+         {},
+         [] { startEconomy(); },
+         [] { return Groups{{economy(kDaysKey), economy(kCollectedKey)}}; }},
+        {"bought booster",
+         [] {
+             startEconomy();
+             setEconomy(kCoinsKey, 120);
+         },
+         [] { startEconomy(); },
+         [] { purchaseAPI::usePropsWithPurchase("BOMB"); },
+         [] { return Groups{{economy(kCoinsKey), economy("SD_KEY_PURCHASE_PROP_BOMB")}}; }},
+        {"bought moves",
+         [] {
+             startEconomy();
+             setEconomy(kCoinsKey, 120);
+         },
+         [] { startEconomy(); },
+         [] { purchaseAPI::usePropsWithPurchase("ADD_FIVE_MOVE"); },
+         [] { return Groups{{economy(kCoinsKey)}}; }},
+        {"level won with the bonus",
+         [] {
+             startEconomy();
+             LifeSystem::getInstance()->addLives(-2);
+             VellumFileUtils::saveIntegerDataToSD("SD_CURR_LEVEL_1.0", 900);
+         },
+         [this] { openLevel(5, 3); },
+         [this] { playToTheResult(); },
+         levelCounters},
+        {"level won with the last move",
+         [] {
+             startEconomy();
+             LifeSystem::getInstance()->addLives(-2);
+             VellumFileUtils::saveIntegerDataToSD("SD_CURR_LEVEL_1.0", 900);
+         },
+         [this] { openLevel(1, 3); },
+         [this] { playToTheResult(); },
+         levelCounters},
+        {"level lost",
+         [] { VellumFileUtils::saveIntegerDataToSD("SD_CURR_LEVEL_1.0", 900); },
+         [this] { openLevel(1, 30); },
+         [this] {
+             slide(0, 2, eng::Vec2(78, 0));
+             step(3.f);
+             // Declining the offer of more moves ends the level like this.
+             TopGame::win = false;
+             if (TopGame* hud = TopGame::getTopGame()) hud->toOverScene(-1);
+             step(1.5f);
+         },
+         levelCounters},
+    };
+    for (const Action& a : actions) killAtEverySave(a);
+}
+
+}  // namespace
