@@ -27,8 +27,10 @@ void showNow(const std::string& text, eng::Scene* scene) {
     const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
     eng::LayerColor* band = eng::LayerColor::create(eng::Color4B(0, 0, 0, 210), visible.width, kBandHeight);
     band->setPosition(eng::VisibleRect::leftTop() - eng::Vec2(0, kBandHeight + 40));
-    if (eng::Label* label = eng::Label::createWithTTF(text, "w9_BG.TTF", kFontSize, eng::Size(visible.width - 60, 0),
-                                                      eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER)) {
+    // The game's font, or the system's when it is missing: this must be read.
+    if (eng::Label* label =
+            eng::Label::createWithSystemFont(text, "w9_BG.TTF", kFontSize, eng::Size(visible.width - 60, 0),
+                                             eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER)) {
         label->setPosition(eng::Vec2(visible.width / 2, kBandHeight / 2));
         band->addChild(label);
     }

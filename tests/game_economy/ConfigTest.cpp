@@ -122,6 +122,22 @@ TEST_F(Config, WithoutTheEconomyDictionaryOrFileNothingRuns) {
     EXPECT_TRUE(purchaseAPI::costOneLife());
 }
 
+// Values no game could run with are refused with a line in the log.
+TEST_F(Config, OutOfRangeValuesAreLoggedAndReplaced) {
+    const std::string path =
+        variant("economy.plist", {{"<key>defaultMaxLives</key><integer>5", "<key>defaultMaxLives</key><integer>-5"},
+                                  {"<integer>50</integer></dict>", "<integer>-100</integer></dict>"},
+                                  {"<key>initCount</key><integer>2</integer>", "<key>initCount</key><integer>-2</integer>"}});
+    ASSERT_TRUE(purchaseAPI::initPurchaseSystem(path, "economy.png"));
+    EXPECT_EQ(ConfigSystem::getInstance()->getDefaultMaxLivesSpace(), ConfigSystem::kFallbackMaxLives);
+    EXPECT_EQ(purchaseAPI::getCurLives(), ConfigSystem::kFallbackMaxLives);
+    EXPECT_EQ(purchaseAPI::getCoinsCounts("coins"), 0);
+    EXPECT_EQ(purchaseAPI::getPropsNub("SHOVEL"), 0);
+    EXPECT_EQ(logCount("\"defaultMaxLives\" = -5"), 1);
+    EXPECT_EQ(logCount("\"initCount\" = -100"), 1);
+    EXPECT_EQ(logCount("\"initCount\" = -2"), 1);
+}
+
 TEST_F(Config, LoadedOnceForTheProcess) {
     ConfigSystem* first = ConfigSystem::LoadConfig("economy.plist", "economy.png");
     const auto props = first->getPropDateArray();
