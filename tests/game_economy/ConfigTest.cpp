@@ -124,9 +124,12 @@ TEST_F(Config, WithoutTheEconomyDictionaryOrFileNothingRuns) {
 
 // Values no game could run with are refused with a line in the log.
 TEST_F(Config, OutOfRangeValuesAreLoggedAndReplaced) {
-    const std::string path = variant("economy.plist", {{"defaultMaxLives</key><integer>5", "defaultMaxLives</key><integer>-5"},
-                                                       {"<integer>50</integer></dict>", "<integer>-100</integer></dict>"},
-                                                       {"initCount</key><integer>2<", "initCount</key><integer>-2<"}});
+    const std::vector<std::pair<std::string, std::string>> edits = {
+        {"defaultMaxLives</key><integer>5", "defaultMaxLives</key><integer>-5"},
+        {"<integer>50</integer></dict>", "<integer>-100</integer></dict>"},
+        {"initCount</key><integer>2<", "initCount</key><integer>-2<"},
+    };
+    const std::string path = variant("economy.plist", edits);
     ASSERT_TRUE(purchaseAPI::initPurchaseSystem(path, "economy.png"));
     EXPECT_EQ(ConfigSystem::getInstance()->getDefaultMaxLivesSpace(), ConfigSystem::kFallbackMaxLives);
     EXPECT_EQ(purchaseAPI::getCurLives(), ConfigSystem::kFallbackMaxLives);
