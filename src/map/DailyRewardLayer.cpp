@@ -10,6 +10,7 @@
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
+#include "engine/UserDefault.h"
 #include "engine/VisibleRect.h"
 #include "host/MyJniHelper.h"
 #include "board/GameArt.h"
@@ -120,9 +121,14 @@ void DailyRewardLayer::onSignIn() {
     if (purchaseAPI::hasAlreadyGetDailyRewords() || m_day < 1 || m_day > kDays) return;
     playBoardSound("btn_click.mp3");
     const DayReward& reward = rewardTable()[size_t(m_day - 1)];
-    grant(reward);
+    {
+        // The gift and the mark that it was taken are one save: a crash
+        // between them would give it again.
+        eng::UserDefault::Batch oneSave;
+        grant(reward);
+        purchaseAPI::getTodayReward();
+    }
     m_signIn->setVisible(false);
-    purchaseAPI::getTodayReward();
     if (eng::Node* t = tick(m_day)) t->setVisible(true);
     celebrate(reward);
 }

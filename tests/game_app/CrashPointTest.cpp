@@ -17,8 +17,11 @@
 #include "economy/purchaseAPI.h"
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
+#include "engine/Director.h"
+#include "engine/Menu.h"
 #include "level/OverScene.h"
 #include "level/TopGame.h"
+#include "map/DailyRewardLayer.h"
 #include "storage/GameClock.h"
 #include "storage/PurchaseVellumFileUtils.h"
 #include "storage/UserInfo.h"
@@ -156,6 +159,21 @@ TEST_F(CrashPoints, EveryActionIsSavedWholeOrNotAtAll) {
          {},
          [] { startEconomy(); },
          [] { return Groups{{economy(kDaysKey), economy(kCollectedKey)}}; }},
+        {"daily sign-in",
+         [] {},
+         [this] {
+             startEconomy();
+             eng::Scene* scene = eng::Scene::create();
+             scene->addChild(DailyRewardLayer::create());
+             runScene(scene);
+         },
+         [this] {
+             if (auto* dialog = dynamic_cast<DailyRewardLayer*>(
+                     eng::Director::getInstance()->getRunningScene()->getChildren().front()))
+                 dialog->signInButton()->activate();
+             step(0.1f);
+         },
+         [] { return Groups{{economy("SD_KEY_PURCHASE_PROP_SHOVEL"), economy(kCollectedKey)}}; }},
         {"bought booster",
          [] {
              startEconomy();
