@@ -283,12 +283,21 @@ void TopGame::buildTargets() {
 }
 
 void TopGame::buildGoalBanner() {
+    // The dimmer covers the visible screen while the display slides down
+    // into view, so it rides the slide the other way.
     auto* dimmer = eng::SwallowLayer::create();
-    dimmer->setPosition(screenToHud(eng::Director::getInstance()->getVisibleOrigin()));
+    const Vec2 dimmerAt = screenToHud(eng::Director::getInstance()->getVisibleOrigin());
+    dimmer->setPosition(dimmerAt - Vec2(0, kSlideIn));
+    dimmer->runAction(eng::MoveTo::create(0.5f, dimmerAt));
+    // The panel rides on the dimmer but keeps its own opacity.
+    dimmer->setCascadeOpacityEnabled(false);
     addChild(dimmer, 10010, kGoalBannerTag);
 
+    // The panel lies on the dimmer, in the dimmer's own space: its corner is
+    // the visible screen's.
     eng::Sprite* panel = gameSprite("Tip_lives_target.png");
-    panel->setPosition(screenToHud(eng::VisibleRect::center() - Vec2(0, 400)));
+    const eng::Size visible = visibleSize();
+    panel->setPosition(Vec2(visible.width / 2, visible.height / 2 - 400));
     dimmer->addChild(panel);
     const eng::Size panelSize = panel->getContentSize();
     eng::Sprite* row = gameSprite("bottom_diban.png");

@@ -173,6 +173,45 @@ TEST_F(Hud, TheMovesBottleAddsFiveWhenTheGoalBannerHasGone) {
     EXPECT_EQ(TopGame::m_moves, 15);
 }
 
+TEST_F(Hud, TheGoalBannerRisesOnTheScreenWithEachTargetAndItsCount) {
+    writeMap(kSmallBoard, 900);
+    m_show = {{11, 20}, {21, 20}, {31, 20}};
+    std::vector<_Target> targets = {{11, 12}, {21, 7}};
+    TopGame::m_level = 900;
+    TopGame::m_show = m_show.data();
+    TopGame::m_show_num = 3;
+    TopGame::m_targets = targets.data();
+    TopGame::m_target_num = 2;
+    TopGame::m_scores = {0, 0};
+    TopGame::m_moves = 10;
+    runScene(GameScene::createScene());
+    const eng::Director* director = eng::Director::getInstance();
+    const Vec2 origin = director->getVisibleOrigin();
+    const eng::Size visible = director->getVisibleSize();
+    auto* dimmer = TopGame::getTopGame()->getChildByTag(1112);
+    ASSERT_NE(dimmer, nullptr);
+    ASSERT_EQ(dimmer->getChildrenCount(), 1u);
+    eng::Node* panel = dimmer->getChildren()[0];
+    const Vec2 centre = origin + Vec2(visible.width / 2, visible.height / 2);
+    for (float at : {0.1f, 0.6f}) {
+        step(at - (at > 0.5f ? 0.1f : 0.f));
+        SCOPED_TRACE(at);
+        // The dimmer stays on the screen while the display slides in.
+        EXPECT_NEAR(dimmer->convertToWorldSpace(Vec2::ZERO).y, origin.y, 0.5f);
+    }
+    // Up from 400 below the centre by 700, resting between its hops.
+    EXPECT_NEAR(panel->getParent()->convertToWorldSpace(panel->getPosition()).y, centre.y + 300, 0.5f);
+    EXPECT_NEAR(panel->getParent()->convertToWorldSpace(panel->getPosition()).x, centre.x, 0.5f);
+    EXPECT_EQ(panel->getDisplayedOpacity(), 255) << "the panel is not as see-through as the dimmer";
+    std::vector<std::string> counts;
+    std::function<void(eng::Node*)> walk = [&](eng::Node* n) {
+        if (auto* label = dynamic_cast<eng::Label*>(n)) counts.push_back(label->getString());
+        for (eng::Node* child : n->getChildren()) walk(child);
+    };
+    walk(panel);
+    EXPECT_EQ(counts, (std::vector<std::string>{"12", "7"}));
+}
+
 TEST_F(Hud, PraiseReplacesWeakerPraise) {
     TopGame* hud = open({{11, 3}});
     ASSERT_NE(hud, nullptr);
