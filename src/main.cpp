@@ -5,6 +5,7 @@
 
 #include "app/AppDelegate.h"
 #include "engine/DesktopOptions.h"
+#include "engine/Log.h"
 
 int main(int argc, char** argv) {
     const std::string program = argc > 0 ? argv[0] : "orchard-sweet-rush";
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
         std::fputs(eng::desktopUsage(program).c_str(), stdout);
         return 0;
     }
+    // Quiet unless asked: a player sees only what needs them.
+    eng::setVerboseLog(parsed.options.verbose);
     AppDelegate app;
     return app.run(parsed.options);
 }

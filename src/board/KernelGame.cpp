@@ -141,7 +141,7 @@ void KernelGame::initMap(int /*unused*/) {
     const std::string file = "level" + std::to_string(PlayState::level) + ".tmx";
     m_map = eng::TMXTiledMap::create(file);
     if (!m_map) {
-        eng::log("board: cannot load %s", file.c_str());
+        eng::warn("board: cannot load %s", file.c_str());
         Row_InMap = Col_InMap = 0;
         return;
     }
@@ -150,7 +150,7 @@ void KernelGame::initMap(int /*unused*/) {
     Col_InMap = std::min(kMaxGrid, int(m_map->getMapSize().width));
     Row_InMap = std::min(kMaxGrid, int(m_map->getMapSize().height));
     if (m_map->getMapSize().width > kMaxGrid || m_map->getMapSize().height > kMaxGrid)
-        eng::log("board: %s is larger than %d x %d; the rest is not played", file.c_str(), kMaxGrid, kMaxGrid);
+        eng::warn("board: %s is larger than %d x %d; the rest is not played", file.c_str(), kMaxGrid, kMaxGrid);
     initguandian();
     addChild(m_map, 0);
 
@@ -164,7 +164,7 @@ void KernelGame::initMap(int /*unused*/) {
             const int row = int(eng::valueForKey(props, "y").asFloat()) / int(kCellSize) + 1;
             const int mapCode = int(eng::valueForKey(props, "name").asFloat());
             if (!inGrid(row, col)) {
-                eng::log("board: %s: object \"%d\" at cell (%d, %d) lies outside the map", file.c_str(), mapCode, row,
+                eng::warn("board: %s: object \"%d\" at cell (%d, %d) lies outside the map", file.c_str(), mapCode, row,
                          col);
                 continue;
             }
@@ -200,7 +200,7 @@ void KernelGame::initMap(int /*unused*/) {
                 case code::MapLayer::Tutorial: {
                     const int tip = code::tipOfCode(mapCode);
                     if (!code::namesTip(mapCode)) {
-                        eng::log("board: %s: tutorial code %d names no tip", file.c_str(), mapCode);
+                        eng::warn("board: %s: tutorial code %d names no tip", file.c_str(), mapCode);
                         break;
                     }
                     if (code::isSwipeCode(mapCode)) m_tipCells->first[tip - 1].emplace_back(row, col);
@@ -225,7 +225,7 @@ void KernelGame::initMap(int /*unused*/) {
                 CandyBox_Arr[row][col] = piece;
                 if (!piece || !ValidationItem(row, col, false)) break;
                 if (draw == kMaxFillDraws - 1)
-                    eng::log("board: level %d: the spawn list cannot fill cell (%d, %d) without a run",
+                    eng::warn("board: level %d: the spawn list cannot fill cell (%d, %d) without a run",
                              PlayState::level, row, col);
             }
             if (!piece) continue;

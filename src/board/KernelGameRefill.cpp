@@ -52,7 +52,7 @@ void KernelGame::FillCandy() {
         // Only a spawn cell whose spawn failed (no piece could be made) can
         // stay empty without progress; stop rather than try it for ever.
         if (!fill(row, col, true) && !CandyBox_Arr[row][col]) {
-            log("board: cell (%d, %d) cannot receive a new piece", row, col);
+            eng::warn("board: cell (%d, %d) cannot receive a new piece", row, col);
             break;
         }
     }

@@ -42,7 +42,7 @@ ConfigSystem* ConfigSystem::LoadConfig(const std::string& plistName, const std::
     const eng::FileUtils& files = eng::FileUtils::getInstance();
     const std::string plistPath = files.findFullPath(plistName);
     if (plistPath.empty()) {
-        eng::log("ConfigSystem: no economy file \"%s\"; the economy stays inactive", plistName.c_str());
+        eng::warn("ConfigSystem: no economy file \"%s\"; the economy stays inactive", plistName.c_str());
         return g_instance;
     }
     const std::string texturePath = files.fullPathForFilename(textureName);
@@ -63,7 +63,7 @@ void ConfigSystem::clear() {
 
 bool ConfigSystem::present(const Value& value, const char* what) const {
     if (value.getType() == Value::Type::MAP) return true;
-    eng::log("ConfigSystem: \"%s\" has no %s; that part of the economy stays inactive", m_plistPath.c_str(), what);
+    eng::warn("ConfigSystem: \"%s\" has no %s; that part of the economy stays inactive", m_plistPath.c_str(), what);
     return false;
 }
 
@@ -84,7 +84,7 @@ bool ConfigSystem::LoadConfigWithAbosolutePath(const std::string& plistPath, con
 
     Value root;
     if (!eng::PlistReader::readFile(plistPath, root)) {
-        eng::log("ConfigSystem: \"%s\" could not be read; the economy stays inactive", plistPath.c_str());
+        eng::warn("ConfigSystem: \"%s\" could not be read; the economy stays inactive", plistPath.c_str());
         return false;
     }
 

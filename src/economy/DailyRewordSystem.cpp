@@ -46,7 +46,7 @@ bool DailyRewordSystem::init(const std::vector<DailyRewordData*>& records, int c
 bool DailyRewordSystem::init(const std::vector<DailyRewordData*>& records, int cycle, time_t lastLeft) {
     _rewordDateArray = records;
     if (int(records.size()) != cycle || cycle <= 0) {
-        eng::log("DailyRewordSystem: %zu day records for a cycle of %d; no daily reward", records.size(), cycle);
+        eng::warn("DailyRewordSystem: %zu day records for a cycle of %d; no daily reward", records.size(), cycle);
         return false;
     }
     reward_cycle = cycle;

@@ -74,7 +74,7 @@ LifeSystem* LifeSystem::creatLifeSystem(int maxLives, int oneLifeTime) {
     _instance = new LifeSystem();
     _defaultMaxLives = maxLives;
     _defaultOneLifeTime = oneLifeTime;
-    if (oneLifeTime <= 0) eng::log("LifeSystem: no time per life configured (%d s); lives do not refill", oneLifeTime);
+    if (oneLifeTime <= 0) eng::warn("LifeSystem: no time per life configured (%d s); lives do not refill", oneLifeTime);
     _instance->loadLifeSystemRelatives();
     return _instance;
 }

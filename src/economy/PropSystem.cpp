@@ -61,7 +61,7 @@ std::string PropSystem::getSdKeyByName(const std::string& name) { return "SD_KEY
 PropDate* PropSystem::findPropByName(const std::string& name) const {
     for (PropDate* prop : m_props)
         if (prop->name == name) return prop;
-    eng::log("PropSystem: no prop \"%s\" in the configuration", name.c_str());
+    eng::warn("PropSystem: no prop \"%s\" in the configuration", name.c_str());
     return nullptr;
 }
 

@@ -57,7 +57,7 @@ void SpinWheel::setProbFromAnchorage(const std::vector<int>& weights) {
 void SpinWheel::startSpin(Callback callback, bool /*flag*/) {
     if (m_spinning) return;
     if (m_sectors.empty()) {
-        eng::log("SpinWheel: a wheel without sectors cannot spin");
+        eng::warn("SpinWheel: a wheel without sectors cannot spin");
         return;
     }
     m_callback = std::move(callback);

@@ -34,7 +34,7 @@ const eng::ResetRegistrar g_tableReset(
 
 void report(const std::string& key, const std::string& what) {
     std::string line = std::string(Level::kFileName) + ": " + key + ": " + what;
-    eng::log("%s", line.c_str());
+    eng::warn("%s", line.c_str());
     g_errors.push_back(std::move(line));
 }
 
@@ -178,12 +178,12 @@ int Level::GetTargetSum() const {
 
 bool selectLevelForPlay(int level, bool readStars) {
     if (level < 1 || level > Level::kLevelCount) {
-        eng::log("level %d does not exist", level);
+        eng::warn("level %d does not exist", level);
         return false;
     }
     Level* record = Level::getLevels()[size_t(level - 1)];
     if (!record || !record->isPlayable()) {
-        eng::log("level %d cannot be played: its record in %s is broken", level, Level::kFileName);
+        eng::warn("level %d cannot be played: its record in %s is broken", level, Level::kFileName);
         return false;
     }
     TopGame::m_level = level;

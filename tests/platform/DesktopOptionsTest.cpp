@@ -17,7 +17,7 @@ eng::DesktopOptionsResult parse(std::vector<const char*> args) {
 
 TEST(DesktopOptions, EveryOptionLandsInItsField) {
     const auto r = parse({"--headless", "--data-dir", "/tmp/d", "--resources=/tmp/r", "--seed", "-42", "--frames",
-                          "30", "--seconds", "2.5", "--screenshot", "out.png", "--after=1.25", "--level", "12"});
+                          "30", "--seconds", "2.5", "--screenshot", "out.png", "--after=1.25", "--level", "12", "--verbose"});
     ASSERT_TRUE(r.ok) << r.error;
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -29,6 +29,7 @@ TEST(DesktopOptions, EveryOptionLandsInItsField) {
     EXPECT_EQ(o.screenshotFile, "out.png");
     EXPECT_DOUBLE_EQ(o.screenshotAfter.value_or(-1), 1.25);
     EXPECT_EQ(o.level, 12);
+    EXPECT_TRUE(o.verbose);
     EXPECT_FALSE(o.help);
 }
 
@@ -40,6 +41,7 @@ TEST(DesktopOptions, NoArgumentsMeansAWindowRunUntilClosed) {
     EXPECT_FALSE(r.options.seconds);
     EXPECT_FALSE(r.options.seed);
     EXPECT_FALSE(r.options.level);
+    EXPECT_FALSE(r.options.verbose);
     EXPECT_TRUE(r.options.screenshotFile.empty());
 }
 

@@ -87,3 +87,13 @@ TEST_F(ExecutableTest, UnknownOptionsAreRefusedWithAMessage) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--headless"), std::string::npos);
 }
+
+TEST_F(ExecutableTest, ALevelPlaysQuietlyUnlessVerbose) {
+    // Level 3 opens with a tutorial tip, builds a board and plays its music.
+    const ProgramRun quiet = run("--headless --seconds 4 --seed 7 --level 3");
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_EQ(quiet.err, "") << "nothing here needs a person";
+    const ProgramRun verbose = run("--headless --seconds 4 --seed 7 --level 3 --verbose");
+    ASSERT_EQ(verbose.exitCode, 0) << verbose.err;
+    EXPECT_NE(verbose.err.find("opened level 3 directly"), std::string::npos) << verbose.err;
+}

@@ -28,6 +28,9 @@ struct DesktopOptions {
     // Opens this level's game scene straight away, past the menus (a tool for
     // level designers; unset: the normal start).
     std::optional<long> level;
+    // The game's own notes on the terminal too, not only what a player or a
+    // level designer must act on.
+    bool verbose = false;
     bool help = false;
 };
 

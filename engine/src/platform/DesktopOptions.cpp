@@ -26,6 +26,7 @@ void declare(OptionParser& p, DesktopOptions& o) {
            {"S", "... the one shown S seconds of game time in"});
     p.whole("--level", 1, LONG_MAX, [&o](long v) { o.level = v; }, "--level needs a level number above 0",
             {"N", "open level N to play at once, past the menus"});
+    p.flag({"--verbose"}, o.verbose, {"", "print the game's own notes too, not only warnings"});
     p.flag({"--help", "-h"}, o.help, {"", "show this text"});
 }
 

@@ -88,7 +88,7 @@ int DesktopShell::run() {
         sdlFlags |= SDL_INIT_VIDEO;
     }
     if (SDL_Init(sdlFlags) != 0) {
-        log("Desktop: SDL did not start: %s", SDL_GetError());
+        warn("Desktop: SDL did not start: %s", SDL_GetError());
         return 1;
     }
     m_sdlReady = true;
@@ -96,7 +96,7 @@ int DesktopShell::run() {
     AudioEngine::getInstance()->setBackend(std::make_unique<SdlMixerAudioBackend>());
 
     if (!m_app.applicationDidFinishLaunching()) {
-        log("Desktop: the application did not launch");
+        warn("Desktop: the application did not launch");
         return 1;
     }
     if (!View::exists()) View::create("", Director::getInstance()->getFrameSize(), 1.f);
@@ -121,7 +121,7 @@ bool DesktopShell::openOutput() {
                                     std::max(1, int(frame.height * zoom + 0.5f)),
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!m_window) {
-            log("Desktop: no window: %s", SDL_GetError());
+            warn("Desktop: no window: %s", SDL_GetError());
             return false;
         }
         m_renderer = SdlRenderer::createForWindow(m_window);

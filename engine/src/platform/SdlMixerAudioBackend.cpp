@@ -14,7 +14,7 @@ constexpr int kChannels = 16;
 SdlMixerAudioBackend::SdlMixerAudioBackend() {
     const int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
     const int got = Mix_Init(wanted);
-    if (!(got & MIX_INIT_MP3)) log("Audio: no mp3 decoder: %s", Mix_GetError());
+    if (!(got & MIX_INIT_MP3)) warn("Audio: no mp3 decoder: %s", Mix_GetError());
     m_open = openDevice();
     if (m_open) Mix_AllocateChannels(kChannels);
 }
@@ -27,11 +27,11 @@ bool SdlMixerAudioBackend::openDevice() {
         return false;
     };
     if (tryOpen()) return true;
-    log("Audio: no sound device (%s), playing silently", SDL_GetError());
+    warn("Audio: no sound device (%s), playing silently", SDL_GetError());
     // The dummy driver still decodes and times sounds, so music state stays real.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (tryOpen()) return true;
-    log("Audio: not even the dummy driver opened: %s", SDL_GetError());
+    warn("Audio: not even the dummy driver opened: %s", SDL_GetError());
     return false;
 }
 
@@ -65,10 +65,10 @@ void SdlMixerAudioBackend::playMusic(const std::string& fullPath, bool loop) {
     }
     m_music = Mix_LoadMUS(fullPath.c_str());
     if (!m_music) {
-        log("Audio: cannot load music %s: %s", fullPath.c_str(), Mix_GetError());
+        warn("Audio: cannot load music %s: %s", fullPath.c_str(), Mix_GetError());
         return;
     }
-    if (Mix_PlayMusic(m_music, loop ? -1 : 1) != 0) log("Audio: cannot play %s: %s", fullPath.c_str(), Mix_GetError());
+    if (Mix_PlayMusic(m_music, loop ? -1 : 1) != 0) warn("Audio: cannot play %s: %s", fullPath.c_str(), Mix_GetError());
 }
 
 void SdlMixerAudioBackend::stopMusic() {
@@ -89,7 +89,7 @@ Mix_Chunk* SdlMixerAudioBackend::chunkFor(const std::string& fullPath) {
     if (auto it = m_chunks.find(fullPath); it != m_chunks.end()) return it->second;
     Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
     if (!chunk) {
-        log("Audio: cannot load effect %s: %s", fullPath.c_str(), Mix_GetError());
+        warn("Audio: cannot load effect %s: %s", fullPath.c_str(), Mix_GetError());
         return nullptr;
     }
     m_chunks.emplace(fullPath, chunk);

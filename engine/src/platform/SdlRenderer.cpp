@@ -99,7 +99,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
     }
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {
-        log("SdlRenderer: no renderer for the window: %s", SDL_GetError());
+        warn("SdlRenderer: no renderer for the window: %s", SDL_GetError());
         return nullptr;
     }
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr));
@@ -109,12 +109,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForSurface(int width, int height
     // ARGB8888 is the format SDL's software blitters are fastest on.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
-        log("SdlRenderer: no %dx%d surface: %s", width, height, SDL_GetError());
+        warn("SdlRenderer: no %dx%d surface: %s", width, height, SDL_GetError());
         return nullptr;
     }
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     if (!r) {
-        log("SdlRenderer: no software renderer: %s", SDL_GetError());
+        warn("SdlRenderer: no software renderer: %s", SDL_GetError());
         SDL_FreeSurface(surface);
         return nullptr;
     }
@@ -168,7 +168,7 @@ void* SdlRenderer::textureFor(const Texture2D* texture) {
         if (handle->owner->alive) {
             // Uploaded by another renderer that is still alive: one owner per texture.
             static bool logged = false;
-            if (!logged) log("SdlRenderer: texture %s belongs to another renderer", texture->getPath().c_str());
+            if (!logged) warn("SdlRenderer: texture %s belongs to another renderer", texture->getPath().c_str());
             logged = true;
             return nullptr;
         }
@@ -178,7 +178,7 @@ void* SdlRenderer::textureFor(const Texture2D* texture) {
     if (w <= 0 || h <= 0 || pixels.size() < size_t(w) * size_t(h) * 4) return nullptr;
     SDL_Texture* sdlTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!sdlTexture) {
-        log("SdlRenderer: cannot upload %s (%dx%d): %s", texture->getPath().c_str(), w, h, SDL_GetError());
+        warn("SdlRenderer: cannot upload %s (%dx%d): %s", texture->getPath().c_str(), w, h, SDL_GetError());
         return nullptr;
     }
     std::vector<uint8_t> argb(size_t(w) * size_t(h) * 4);
@@ -303,7 +303,7 @@ SDL_Surface* SdlRenderer::readFrame() const {
     if (!shot) return nullptr;
     const SDL_Rect rect{box.x, box.y, box.width, box.height};
     if (SDL_RenderReadPixels(m_renderer, &rect, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0) {
-        log("SdlRenderer: cannot read the frame: %s", SDL_GetError());
+        warn("SdlRenderer: cannot read the frame: %s", SDL_GetError());
         SDL_FreeSurface(shot);
         return nullptr;
     }
@@ -314,7 +314,7 @@ bool SdlRenderer::saveScreenshot(const std::string& path) const {
     SDL_Surface* shot = readFrame();
     if (!shot) return false;
     const bool ok = IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!ok) log("SdlRenderer: cannot write %s: %s", path.c_str(), IMG_GetError());
+    if (!ok) warn("SdlRenderer: cannot write %s: %s", path.c_str(), IMG_GetError());
     SDL_FreeSurface(shot);
     return ok;
 }
