@@ -9,6 +9,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
+#include "engine/Sprite.h"
 #include "engine/VisibleRect.h"
 #include "host/MyJniHelper.h"
 #include "level/TopGame.h"
@@ -20,6 +21,28 @@ namespace {
 constexpr int kDimmerZ = 999;
 // The panel drops this far when it leaves, and comes in from as far below.
 constexpr float kDrop = 700.f;
+// Where the buttons sit on the panel: the close button this far in from the
+// upper right corner, the buy button's centre this high above the foot.
+constexpr float kCornerInset = 60.f;
+constexpr float kBuyY = 95.f;
+
+// A coin and an amount beside it, centred on `at`.
+eng::Label* coinAmount(eng::Node* panel, Vec2 at, const std::string& amount) {
+    eng::Sprite* coin = gameSprite("Level_gold.png");
+    coin->setScale(0.7f);
+    panel->addChild(coin, 2);
+    eng::Label* label = gameLabel("font_2.fnt", amount);
+    const float coinWidth = coin->getContentSize().width * 0.7f;
+    const float labelWidth = label ? label->getContentSize().width * 0.8f : 0.f;
+    const float left = at.x - (coinWidth + 8 + labelWidth) / 2;
+    coin->setPosition(Vec2(left + coinWidth / 2, at.y));
+    if (label) {
+        label->setScale(0.8f);
+        label->setPosition(Vec2(left + coinWidth + 8 + labelWidth / 2, at.y));
+        panel->addChild(label, 2);
+    }
+    return label;
+}
 
 }  // namespace
 
@@ -69,7 +92,9 @@ bool BuyStepPanel::buildContent() {
     caption->setPosition(Vec2(w / 2, h / 2 + 150));
     panel->addChild(caption, 1);
     eng::Sprite* board = gameSprite("bottom_diban.png");
-    board->setPosition(Vec2(w / 2, h / 2 - 90));
+    // A little higher than the caption's own layout would put it, to leave
+    // the foot to the price and the buy button.
+    board->setPosition(Vec2(w / 2, h / 2 - 60));
     panel->addChild(board, 1);
 
     TargetRowLook look;
@@ -81,15 +106,21 @@ bool BuyStepPanel::buildContent() {
     look.labelScale = 0.8f;
     m_slots = addTargetRow(panel, board->getPosition() + Vec2(0, -30 + 50), look, 2);
 
+    // Close in the panel's upper right corner, buy centred along its foot
+    // with the price just above it and the coins the player has up left.
     auto* close = gameButton("btn_cancel1.png", "btn_cancel1.png", [this](eng::Ref* sender) { menuCloseTipCallback(sender); });
-    close->setPosition(Vec2(w - 95, h / 2 + 110));
+    close->setPosition(Vec2(w - kCornerInset, h - kCornerInset));
     auto* buy = gameButton("+5bu.png", "+5bu2.png", [this](eng::Ref* item) { menuBuyCallback(item); });
     buy->setTag(kBuyTag);
-    // At the panel's lower left corner.
-    buy->setPosition(Vec2(buy->getContentSize().width / 2, buy->getContentSize().height / 3));
+    buy->setPosition(Vec2(w / 2, kBuyY));
     m_close = close;
     m_buy = buy;
     panel->addChild(eng::Menu::create(close, buy), 5);
+
+    const int price = int(purchaseAPI::getPropPrice(kItem) + 0.5);
+    m_price = coinAmount(panel, Vec2(w / 2, kBuyY + buy->getContentSize().height / 2 + 22), std::to_string(price));
+    m_balance = coinAmount(panel, Vec2(kCornerInset + 60, h - kCornerInset),
+                           std::to_string(purchaseAPI::getCoinsCounts("coins")));
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "level/PanelParts.h"
 
 namespace eng {
+class Label;
 class MenuItem;
 class Ref;
 class Sprite;
@@ -40,6 +41,9 @@ public:
     eng::MenuItem* buyButton() const { return m_buy; }
     eng::MenuItem* closeButton() const { return m_close; }
     const std::vector<TargetSlotView>& targetSlots() const { return m_slots; }
+    // The price of the five moves and the player's coins, as shown.
+    eng::Label* priceLabel() const { return m_price; }
+    eng::Label* balanceLabel() const { return m_balance; }
 
 protected:
     // No swallowing layer: the display's dimmer covers the screen and the
@@ -63,6 +67,8 @@ private:
     eng::Sprite* m_dimmer = nullptr;
     eng::MenuItem* m_buy = nullptr;
     eng::MenuItem* m_close = nullptr;
+    eng::Label* m_price = nullptr;
+    eng::Label* m_balance = nullptr;
     std::vector<TargetSlotView> m_slots;
     eng::Vec2 m_rest;
 };

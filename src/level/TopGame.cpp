@@ -80,6 +80,19 @@ eng::Size visibleSize() { return eng::Director::getInstance()->getVisibleSize();
 
 float iconScaleFor(int code) { return code == code::kJamTarget ? 0.6f : 0.8f; }
 
+// A target's count sits on its icon's lower right corner like a badge, in
+// the gold font with its dark rim, so it reads on the cream panel.
+const char* const kTargetFont = "font_2.fnt";
+constexpr float kTargetLabelScale = 0.7f;
+const Vec2 kTargetLabelOffset(26, -22);
+
+// The progress bar lies below the character's medallion, between the
+// display's scalloped edge and the board.
+const Vec2 kBarAt(0, -182);
+// The bar percentage at which each star is reached: each marker sits on
+// the bar where the fill earns it.
+constexpr float kStarPercent[3] = {40, 58, 85};
+
 // Slot positions by the number of targets.
 const Vec2 kSlotTable[4][4] = {
     {Vec2(-250, -45)},
@@ -233,23 +246,22 @@ void TopGame::buildSettings() {
 }
 
 void TopGame::buildProgressBar() {
-    const Vec2 at(0, -110);
     m_barBg = gameSprite("jindutiao1.png");
-    m_barBg->setPosition(at);
+    m_barBg->setPosition(kBarAt);
     addChild(m_barBg, 101);
     m_bar = eng::ProgressTimer::create(gameSprite("jindutiao.png"));
     m_bar->setType(eng::ProgressTimer::Type::BAR);
     m_bar->setMidpoint(Vec2(0, 0.5f));
     m_bar->setBarChangeRate(Vec2(1, 0));
     m_bar->setPercentage(0);
-    m_bar->setPosition(at);
+    m_bar->setPosition(kBarAt);
     addChild(m_bar, 102);
     m_barPercent = 0;
-    // The markers hang below the bar, measured from its centre.
-    const Vec2 offsets[3] = {Vec2(-83, -90), Vec2(0, -100), Vec2(80, -90)};
+    const float width = m_bar->getContentSize().width;
+    const float middle = m_bar->getContentSize().height / 2;
     for (int i = 0; i < 3; ++i) {
         m_starMarkers[i] = gameSprite("show_star4.png");
-        m_starMarkers[i]->setPosition(m_bar->getAnchorPointInPoints() + offsets[i]);
+        m_starMarkers[i]->setPosition(Vec2(width * kStarPercent[i] / 100.f, middle));
         m_bar->addChild(m_starMarkers[i], 300 + i);
     }
 }
@@ -271,10 +283,10 @@ void TopGame::buildTargets() {
         m_target_tick[i]->setPosition(at + Vec2(15, -20));
         m_target_tick[i]->setVisible(false);
         addChild(m_target_tick[i], 204);
-        m_target_lab[i] = gameLabel("font_1.fnt", std::to_string(target.count));
+        m_target_lab[i] = gameLabel(kTargetFont, std::to_string(target.count));
         if (m_target_lab[i]) {
-            m_target_lab[i]->setPosition(at + Vec2(0, -25));
-            m_target_lab[i]->setScale(0.55f);
+            m_target_lab[i]->setPosition(at + kTargetLabelOffset);
+            m_target_lab[i]->setScale(kTargetLabelScale);
             addChild(m_target_lab[i], 204);
         }
         if (target.type == 3) m_hasCakeTarget = true;
@@ -431,7 +443,7 @@ void TopGame::onIconArrived(int slot, int amount, eng::Node* icon) {
     m_arrived[slot] += amount;
     const int count = m_targets[slot].count;
     setText(m_target_lab[slot], std::max(0, count - m_arrived[slot]));
-    pulse(m_target_lab[slot], 0.55f, 1.05f, 0.1f, 0.55f, 0.1f);
+    pulse(m_target_lab[slot], kTargetLabelScale, kTargetLabelScale * 1.9f, 0.1f, kTargetLabelScale, 0.1f);
     const float iconScale = iconScaleFor(m_targets[slot].type);
     pulse(m_target_sp[slot], iconScale, 1.1f, 0.1f, iconScale, 0.1f);
     const bool met = m_arrived[slot] >= count;

@@ -119,6 +119,9 @@ public:
     // The "Target" caption and the panel behind the target icons.
     eng::Sprite* targetCaption() const { return m_targetCaption; }
     eng::Sprite* targetBackground() const { return m_targetBackground; }
+    // The progress bar and its star markers (children of the bar).
+    eng::ProgressTimer* progressBar() const { return m_bar; }
+    eng::Sprite* starMarker(int i) const { return m_starMarkers[i]; }
 
     // Read by the booster bar: the level has a code-3 / code-66 target.
     bool m_hasCakeTarget = false;

@@ -56,6 +56,29 @@ TEST_F(BuyStep, EachTargetShowsWhatIsMissingAndAnOverCollectedOneZeroAndATick) {
     EXPECT_EQ(offer->buyButton()->getTag(), BuyStepPanel::kBuyTag);
 }
 
+TEST_F(BuyStep, ThePanelShowsThePriceAndTheBalanceWithBothButtonsOnIt) {
+    startEconomy(5, 120);
+    BuyStepPanel* offer = runOutOfMoves({3, 4});
+    ASSERT_NE(offer, nullptr);
+    ASSERT_NE(offer->priceLabel(), nullptr);
+    ASSERT_NE(offer->balanceLabel(), nullptr);
+    EXPECT_EQ(offer->priceLabel()->getString(), "50") << "the configured price";
+    EXPECT_EQ(offer->balanceLabel()->getString(), "120");
+    const eng::Size panel = offer->panel()->getContentSize();
+    ASSERT_GT(panel.width, 0);
+    for (eng::Node* button : {static_cast<eng::Node*>(offer->buyButton()), static_cast<eng::Node*>(offer->closeButton())}) {
+        const eng::Vec2 at = offer->panel()->convertToNodeSpace(button->getParent()->convertToWorldSpace(button->getPosition()));
+        const eng::Size size = button->getContentSize();
+        EXPECT_GE(at.x - size.width / 2, 0) << "inside the panel";
+        EXPECT_LE(at.x + size.width / 2, panel.width);
+        EXPECT_GE(at.y - size.height / 2, 0);
+        EXPECT_LE(at.y + size.height / 2, panel.height);
+    }
+    // Close up right, buy along the foot.
+    EXPECT_GT(offer->closeButton()->getPositionY(), panel.height * 0.75f);
+    EXPECT_LT(offer->buyButton()->getPositionY(), panel.height * 0.25f);
+}
+
 TEST_F(BuyStep, BuyingNeedsThePriceAndSetsTheMovesToFive) {
     for (int coins : {49, 50}) {
         SCOPED_TRACE(coins);

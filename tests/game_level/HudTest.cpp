@@ -9,6 +9,7 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
@@ -210,6 +211,31 @@ TEST_F(Hud, TheGoalBannerRisesOnTheScreenWithEachTargetAndItsCount) {
     };
     walk(panel);
     EXPECT_EQ(counts, (std::vector<std::string>{"12", "7"}));
+}
+
+TEST_F(Hud, TheStarsSitOnTheBarBelowTheMedallionAndTheCountsBesideTheirIcons) {
+    TopGame* hud = open({{11, 30}, {21, 12}});
+    ASSERT_NE(hud, nullptr);
+    eng::Node* bar = hud->progressBar();
+    ASSERT_NE(bar, nullptr);
+    const eng::Size size = bar->getContentSize();
+    ASSERT_GT(size.width, 0);
+    float lastX = -1;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const Vec2 at = hud->starMarker(i)->getPosition();
+        EXPECT_FLOAT_EQ(at.y, size.height / 2) << "on the bar, not floating below it";
+        EXPECT_GT(at.x, lastX) << "left to right along the fill";
+        EXPECT_LE(at.x, size.width);
+        lastX = at.x;
+    }
+    // The medallion (the character's picture) is 190 high around (-2, -66).
+    EXPECT_LT(bar->getPositionY(), -66 - 95) << "below the medallion";
+    for (int i = 0; i < 2; ++i) {
+        const Vec2 icon = TopGame::m_target_sp[i]->getPosition();
+        const Vec2 label = TopGame::m_target_lab[i]->getPosition();
+        EXPECT_GT(label.x - icon.x, 20.f) << "the count does not cover its icon's middle";
+    }
 }
 
 TEST_F(Hud, PraiseReplacesWeakerPraise) {
