@@ -9,6 +9,7 @@
 #include "economy/purchaseAPI.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
+#include "engine/Scheduler.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
@@ -133,6 +134,7 @@ void GameScene::onEnter() {
 }
 
 void GameScene::onExit() {
+    endHurry();
     if (GameScene_delegate == this) GameScene_delegate = nullptr;
     eng::Director::getInstance()->getEventDispatcher()->removeCustomEventListeners(kShowLeftMoveEvent);
     m_showLeftMoveListener = nullptr;
@@ -171,7 +173,16 @@ char GameScene::slideDirection(int dx, int dy) {
     return dy >= kSlideUp ? 'w' : 's';
 }
 
+bool GameScene::hurryBonus() {
+    if (!TopGame::win || !m_board) return false;
+    eng::Director::getInstance()->getScheduler()->setTimeScale(kBonusHurry);
+    return true;
+}
+
+void GameScene::endHurry() { eng::Director::getInstance()->getScheduler()->setTimeScale(1.f); }
+
 bool GameScene::onTouchesBegan(eng::Touch* touch, eng::Event* /*event*/) {
+    if (hurryBonus()) return false;
     if (KernelGame::ControlTouch || !m_board || tutorialPending()) return false;
     if (m_tool_index != 0) return true;
     const Vec2 point = m_board->convertToNodeSpace(touch->getLocation());
@@ -209,6 +220,7 @@ void GameScene::onTouchesEnded(eng::Touch* touch, eng::Event* /*event*/) {
 }
 
 void GameScene::resetSceneState() {
+    endHurry();
     GameScene_delegate = nullptr;
     m_tool_index = 0;
     ShowTipNum = 0;

@@ -48,6 +48,15 @@ public:
     // The direction of a slide of (dx, dy) whole units; 0 when dx is 0.
     static char slideDirection(int dx, int dy);
 
+    // --- pace ---
+    // A tap, Enter or Space while a won level runs its bonus steps the game
+    // clock this much faster until the result screen: the same steps, sooner.
+    static constexpr float kBonusHurry = 4.f;
+    // Answers whether it hurried (only while the bonus runs).
+    bool hurryBonus();
+    // Back to the normal pace.
+    static void endHurry();
+
     // --- tutorial (GameSceneTips.cpp) ---
     enum class TipBubble { Girl, Man };
     struct TipStep;

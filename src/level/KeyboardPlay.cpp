@@ -74,6 +74,9 @@ bool KeyboardPlay::isCursorShown() const { return m_frame && m_frame->isVisible(
 void KeyboardPlay::onKeyPressed(eng::KeyCode key) {
     using eng::KeyCode;
     if (KernelGame::Row_InMap == 0 || KernelGame::Col_InMap == 0) return;
+    if ((key == KeyCode::KEY_ENTER || key == KeyCode::KEY_SPACE) && GameScene::GameScene_delegate &&
+        GameScene::GameScene_delegate->hurryBonus())
+        return;
     const bool firstUse = !m_frame->isVisible();
     m_frame->setVisible(true);
     switch (key) {

@@ -195,11 +195,22 @@ void OverScene::initFailure(int) {
 
     const char* emptyStars[3] = {"star1.png", "star2.png", "star3.png"};
     const char* litStars[3] = {"star1_2.png", "star2_2.png", "star3_2.png"};
+    // The stars the score reached, but dimmed and captioned: lit bright they
+    // would read as a win next to "Failed!".
     const int earned = std::clamp(TopGame::m_star, 0, 3);
     for (int i = 0; i < 3; ++i) {
         const Vec2 at(w / 2 + 40 + 90.f * float(i - 1), 220);
         eng::Sprite* star = addPicture(i < earned ? litStars[i] : emptyStars[i], at, 5);
-        star->setScale(0.7f);
+        star->setScale(0.6f);
+        if (i < earned) {
+            star->setOpacity(kScoreStarOpacity);
+            star->setColor(eng::Color3B(190, 190, 190));
+        }
+    }
+    if (eng::Label* caption = gameLabel("font_1.fnt", "score stars")) {
+        caption->setScale(0.5f);
+        caption->setPosition(Vec2(w / 2 + 40, 270));
+        m_panel->addChild(caption, 5);
     }
     m_litStars = earned;
 }

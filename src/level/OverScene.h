@@ -20,6 +20,8 @@ class Ref;
 
 class OverScene : public DialogLayer {
 public:
+    // A lost level shows the stars its score reached at this opacity.
+    static constexpr uint8_t kScoreStarOpacity = 110;
     // The result screen on screen, or nothing.
     static OverScene* OverScene_delegete;
     static constexpr const char* kBestKey = "SD_BASTSCORE_1.0";

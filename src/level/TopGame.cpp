@@ -24,6 +24,7 @@
 #include "engine/VisibleRect.h"
 #include "host/MyJniHelper.h"
 #include "level/AudioSystem.h"
+#include "level/GameScene.h"
 #include "level/OverScene.h"
 #include "level/PanelParts.h"
 #include "level/SceneFlow.h"
@@ -594,6 +595,8 @@ void TopGame::storeWin() {
 
 void TopGame::toOverScene(int /*unused*/) {
     if (win) storeWin();
+    // The result screen comes at the normal pace, however hurried the bonus was.
+    GameScene::endHurry();
     eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(0.5f, OverScene::createScene()));
 }
 

@@ -15,6 +15,9 @@
 #include "engine/UserDefault.h"
 #include "host/HostBackend.h"
 #include "level/AudioSystem.h"
+#include "board/GameRandom.h"
+#include "engine/Scheduler.h"
+#include <functional>
 #include "level/GameScene.h"
 #include "level/TopGame.h"
 
@@ -164,6 +167,54 @@ TEST_F(GameSceneTest, TheSettingsSwitchSoundsAndMusic) {
     EXPECT_TRUE(KernelGame::music_on);
     EXPECT_TRUE(requested(Kind::PlayMusic, "Game_bg.mp3"));
     EXPECT_TRUE(AudioEngine::getInstance()->playedEffects().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Plays a win with five moves left; answers how long from the winning swap to
+// the result screen, and the points made.
+struct BonusRun {
+    float seconds = 0;
+    int score = 0;
+};
+
+class BonusPace : public GameSceneTest {
+protected:
+    BonusRun winWithMovesLeft(std::function<void()> hurry) {
+        GameRandom::setFixedSeed(5);
+        openScene(kBoard, 6, {{11, 3}});
+        eng::Scene* level = eng::Director::getInstance()->getRunningScene();
+        slide(1, 2, eng::Vec2(2, -40));
+        BonusRun run;
+        bool hurried = false;
+        while (eng::Director::getInstance()->getRunningScene() == level && run.seconds < 120) {
+            step(0.1f);
+            run.seconds += 0.1f;
+            if (TopGame::win && !hurried && run.seconds > 3) {
+                hurried = true;
+                if (hurry) hurry();
+            }
+        }
+        run.score = TopGame::Game_Score;
+        EXPECT_TRUE(TopGame::win);
+        EXPECT_EQ(eng::Director::getInstance()->getScheduler()->getTimeScale(), 1.f) << "back to the normal pace";
+        return run;
+    }
+};
+
+TEST_F(BonusPace, ATapOrEnterDuringTheBonusHurriesItThroughTheSameSteps) {
+    const BonusRun normal = winWithMovesLeft(nullptr);
+    ASSERT_LT(normal.seconds, 120) << "the level ended";
+    const BonusRun tapped = winWithMovesLeft([this] { touchDown(eng::Vec2(100, 100));
+        touchUp(eng::Vec2(100, 100));
+    });
+    const BonusRun entered = winWithMovesLeft([this] { pressKey(eng::KeyCode::KEY_ENTER); });
+    for (const BonusRun& hurried : {tapped, entered}) {
+        EXPECT_LT(hurried.seconds, 3 + (normal.seconds - 3) / 2) << normal.seconds;
+        EXPECT_EQ(hurried.score, normal.score) << "the same clears, sooner";
+    }
 }
 
 }  // namespace

@@ -101,6 +101,11 @@ TEST_F(ResultScreen, ALossKeepsTheLifeAndShowsWhatIsMissing) {
     ASSERT_NE(slots[1].label, nullptr);
     EXPECT_EQ(slots[1].label->getString(), "8");
     EXPECT_EQ(result->litStars(), 1);
+    // The score's star is shown dimmed, and nothing on the panel is lit bright.
+    int dimmed = 0;
+    for (eng::Node* child : result->panel()->getChildren())
+        if (child->getOpacity() == OverScene::kScoreStarOpacity) ++dimmed;
+    EXPECT_EQ(dimmed, 1);
 }
 
 TEST_F(ResultScreen, NextAfterTheNewestLevelGoesByTheMapAfterAnOlderOneToTheFollowingIntro) {
