@@ -228,6 +228,7 @@ public:
     void update_Showtip(float dt);
     void startHintTimer();
     void stopHintTimer();
+    void hideHintDots();
     // The no-more-moves notice; the reshuffle follows it.
     void showNoMoveNotice();
 

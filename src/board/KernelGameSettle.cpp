@@ -196,6 +196,12 @@ void KernelGame::startHintTimer() {
 
 void KernelGame::stopHintTimer() { unschedule(kHintTimer); }
 
+void KernelGame::hideHintDots() {
+    for (int row = 0; row < Row_InMap; ++row)
+        for (int col = 0; col < Col_InMap; ++col)
+            if (Sprite* dot = guandianBox_Arr[row][col]) dot->setVisible(false);
+}
+
 // ------------------------------------------------------------------- reshuffle
 
 void KernelGame::showNoMoveNotice() {

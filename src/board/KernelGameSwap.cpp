@@ -49,9 +49,7 @@ int KernelGame::SwapBox(CandyBox* piece1, CandyBox* piece2) {
         return 0;
 
     ControlTouch = true;
-    for (int row = 0; row < Row_InMap; ++row)
-        for (int col = 0; col < Col_InMap; ++col)
-            if (eng::Sprite* dot = guandianBox_Arr[row][col]) dot->setVisible(false);
+    hideHintDots();
     playBoardSound("swap_ok.mp3");
 
     // The grid changes only when both have arrived.

@@ -87,6 +87,7 @@ void shovel(KernelGame& board, int row, int col) {
     } else {
         // Nothing there to dig out: the board stays as it is.
         KernelGame::ControlTouch = false;
+        board.startHintTimer();
     }
     board.m_effDelay = 0.f;
     playOnceAt(&board, at, 3, numberedFrames("game_eff_prop_w_%d.png", 1, 7), 0.1f, 0.2f);
@@ -208,6 +209,10 @@ void KernelGame::doTool(int tool, int row, int col) {
     MyJniHelper::Statistics_UseProp(tool);
     if (eng::Sprite* icon = toolIcon(tool)) icon->setLocalZOrder(10);
     ControlTouch = true;
+    // As for a swap that clears: no hint while the booster acts; the turn's
+    // end starts the timer again.
+    hideHintDots();
+    stopHintTimer();
     switch (tool) {
         case booster::kShovel:
             shovel(*this, row, col);

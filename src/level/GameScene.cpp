@@ -35,10 +35,10 @@ const eng::ResetRegistrar g_sceneReset(
 
 namespace {
 constexpr const char* kShowLeftMoveEvent = "showLeftMove";
-// A slide must cover this much to go right or up; anything shorter in the
-// dominant axis goes left or down.
-constexpr int kSlideRight = 15;
-constexpr int kSlideUp = 16;
+// How far a slide must go along its dominant axis, either way, before it
+// picks a neighbour; a shorter one picks nothing yet.
+constexpr int kSlideSideways = 15;
+constexpr int kSlideUpright = 16;
 }  // namespace
 
 eng::Scene* GameScene::createScene() {
@@ -168,9 +168,8 @@ void GameScene::hideLeftMoves() {
 // -------------------------------------------------------------------- swipes
 
 char GameScene::slideDirection(int dx, int dy) {
-    if (dx == 0) return 0;
-    if (std::abs(dx) > std::abs(dy)) return dx >= kSlideRight ? 'd' : 'a';
-    return dy >= kSlideUp ? 'w' : 's';
+    if (std::abs(dx) > std::abs(dy)) return dx >= kSlideSideways ? 'd' : dx <= -kSlideSideways ? 'a' : 0;
+    return dy >= kSlideUpright ? 'w' : dy <= -kSlideUpright ? 's' : 0;
 }
 
 bool GameScene::hurryBonus() {
@@ -184,6 +183,9 @@ void GameScene::endHurry() { eng::Director::getInstance()->getScheduler()->setTi
 bool GameScene::onTouchesBegan(eng::Touch* touch, eng::Event* /*event*/) {
     if (hurryBonus()) return false;
     if (KernelGame::ControlTouch || !m_board || tutorialPending()) return false;
+    // A touch that ended while the board was locked left its cells behind;
+    // a new touch starts from none.
+    m_begin = m_end = Cell{-1, -1};
     if (m_tool_index != 0) return true;
     const Vec2 point = m_board->convertToNodeSpace(touch->getLocation());
     m_startPoint = point;

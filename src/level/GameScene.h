@@ -45,7 +45,7 @@ public:
     bool onTouchesBegan(eng::Touch* touch, eng::Event* event);
     void onTouchesMoved(eng::Touch* touch, eng::Event* event);
     void onTouchesEnded(eng::Touch* touch, eng::Event* event);
-    // The direction of a slide of (dx, dy) whole units; 0 when dx is 0.
+    // The direction of a slide of (dx, dy) whole units; 0 while it is too short.
     static char slideDirection(int dx, int dy);
 
     // --- pace ---

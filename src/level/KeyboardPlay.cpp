@@ -134,8 +134,8 @@ void KeyboardPlay::swapPicked(char direction) {
     m_picked = Cell{-1, -1};
     if (m_tool || dispatcher()->hasActiveTouch()) return;
     const Vec2 start = cellOnScreen(from);
-    const Vec2 by = direction == 'w' ? Vec2(1, kSlide)
-                    : direction == 's' ? Vec2(1, -kSlide)
+    const Vec2 by = direction == 'w' ? Vec2(0, kSlide)
+                    : direction == 's' ? Vec2(0, -kSlide)
                     : direction == 'a' ? Vec2(-kSlide, 0)
                                        : Vec2(kSlide, 0);
     dispatcher()->dispatchTouchBegan(kTouchId, start);

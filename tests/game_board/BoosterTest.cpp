@@ -336,6 +336,30 @@ TEST_F(Boosters, TheCleanerWaitsForAColourMarkerInItsRow) {
     }
 }
 
+TEST_F(Boosters, TheIdleHintWaitsWhileABoosterActsAndCountsFromItsEnd) {
+    auto dotsShown = [] {
+        int n = 0;
+        for (int row = 0; row < KernelGame::Row_InMap; ++row)
+            for (int col = 0; col < KernelGame::Col_InMap; ++col)
+                n += KernelGame::guandianBox_Arr[row][col] && KernelGame::guandianBox_Arr[row][col]->isVisible();
+        return n;
+    };
+    ASSERT_NE(open(kPlain, {{11, 99}}), nullptr);
+    step(9.f);  // the hint is due 12 s after the board was built, within the sweep
+    use(booster::kCleaner, 0, 0);
+    int settledAt = -1;
+    for (int frame = 0; frame < 4 * 60 && settledAt < 0; ++frame) {
+        frames(1);
+        ASSERT_EQ(dotsShown(), 0) << "frame " << frame << " of the sweep";
+        if (!KernelGame::ControlTouch) settledAt = frame;
+    }
+    ASSERT_GE(settledAt, 0);
+    step(11.8f);
+    EXPECT_EQ(dotsShown(), 0) << "the timer starts over when the board settles";
+    step(0.4f);
+    EXPECT_GT(dotsShown(), 0);
+}
+
 TEST_F(Boosters, TheHammerTakesOneLayerOffEverySugarPackedCandy) {
     ASSERT_NE(open({"69 41 68 51", "11 67 21 31"}, {{66, 5}}), nullptr);
     use(booster::kHammer, 1, 0);

@@ -49,13 +49,14 @@ const std::vector<std::string> kTwoFours = {
     "11 11 21 11 31",
 };
 
-TEST(SlideThresholds, DirectionByTheDominantAxis) {
+TEST(SlideThresholds, DirectionByTheDominantAxisOnceFarEnough) {
     struct Case {
         int dx, dy;
         char direction;
     } cases[] = {
-        {14, 3, 'a'}, {15, 3, 'd'}, {2, 15, 's'}, {2, 16, 'w'}, {0, 40, 0},   {-30, 2, 'a'},
-        {3, -40, 's'}, {20, 20, 'w'}, {20, -20, 's'}, {-16, 16, 'w'}, {1, 0, 'a'},
+        {14, 3, 0},    {15, 3, 'd'},   {-14, 3, 0},   {-15, 3, 'a'},  {-30, 2, 'a'},  {2, 15, 0},
+        {2, 16, 'w'},  {2, -15, 0},    {2, -16, 's'}, {0, 40, 'w'},   {0, -40, 's'},  {3, -40, 's'},
+        {20, 20, 'w'}, {20, -20, 's'}, {-16, 16, 'w'}, {1, 0, 0},     {0, 0, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GameScene::slideDirection(c.dx, c.dy), c.direction) << c.dx << ", " << c.dy;
@@ -66,12 +67,15 @@ TEST_F(Swap, TheLastMoveEventChoosesTheNeighbour) {
     const Vec2 start = cellOnScreen(2, 2);
     touchDown(start);
     EXPECT_EQ(m_scene->beginCell(), (Cell{2, 2}));
-    touchMove(start + Vec2(0, 40));  // no sideways part yet: ignored
+    touchMove(start + Vec2(14, 3));  // too short: nothing yet
     EXPECT_EQ(m_scene->endCell(), (Cell{-1, -1}));
+    // Too short keeps what a longer slide chose; a straight vertical drag counts.
     const struct {
         Vec2 by;
         Cell end;
-    } moves[] = {{Vec2(14, 3), {2, 1}}, {Vec2(15, 3), {2, 3}}, {Vec2(2, 15), {1, 2}}, {Vec2(2, 16), {3, 2}}};
+    } moves[] = {{Vec2(15, 3), {2, 3}},  {Vec2(14, 3), {2, 3}},  {Vec2(-15, 3), {2, 1}},
+                 {Vec2(2, -16), {1, 2}}, {Vec2(2, 15), {1, 2}},  {Vec2(0, 40), {3, 2}},
+                 {Vec2(0, -40), {1, 2}}, {Vec2(2, 16), {3, 2}}};
     for (const auto& m : moves) {
         touchMove(start + m.by);
         EXPECT_EQ(m_scene->endCell(), m.end) << m.by.x << ", " << m.by.y;
@@ -81,6 +85,27 @@ TEST_F(Swap, TheLastMoveEventChoosesTheNeighbour) {
     touchUp(start + Vec2(2, 16));
     EXPECT_EQ(m_scene->beginCell(), (Cell{2, 2}));
     EXPECT_EQ(m_scene->endCell(), (Cell{3, 2}));
+}
+
+TEST_F(Swap, ANewTouchForgetsTheCellsOfOneThatEndedWhileLocked) {
+    ASSERT_NE(open(kTwoFours), nullptr);
+    // (1,2) down to (0,2) would make the bottom four; the touch ends locked.
+    const Vec2 start = cellOnScreen(1, 2);
+    touchDown(start);
+    touchMove(start + Vec2(2, -40));
+    EXPECT_EQ(m_scene->endCell(), (Cell{0, 2}));
+    KernelGame::ControlTouch = true;
+    touchUp(start + Vec2(2, -40));
+    KernelGame::ControlTouch = false;
+    const auto before = candyGrid();
+    // A plain tap on (3,4), far from (0,2): nothing to swap.
+    touchDown(cellOnScreen(3, 4));
+    EXPECT_EQ(m_scene->beginCell(), (Cell{3, 4}));
+    EXPECT_EQ(m_scene->endCell(), (Cell{-1, -1}));
+    touchUp(cellOnScreen(3, 4));
+    step(0.5f);
+    EXPECT_EQ(candyGrid(), before);
+    EXPECT_EQ(TopGame::m_moves, 20);
 }
 
 TEST_F(Swap, TouchingWithoutSlidingSwapsNothing) {
