@@ -250,9 +250,6 @@ public:
     bool m_numberTurn = false;
     bool m_winPending = true;
     bool m_bonusPending = false;
-    // The bonus has used every move and left its last runs to the settle
-    // step, which ends the level once they are cleared.
-    bool m_bonusHandedOver = false;
     eng::Sprite* m_toolButtons[5] = {};
     int m_combo = 0;
     eng::Node* m_frameNode = nullptr;
@@ -285,7 +282,7 @@ private:
     bool fillUncached(int row, int col, bool apply);
     void afterRefill();
     void endTurn();
-    void announceWinOrEnd();
+    void announceWin();
     void afterRestart();
     bool findLegalMove(bool show);
     void showHint(const std::vector<CandyBox*>& pieces);

@@ -62,9 +62,9 @@ void KernelGame::GameWinFill() {
 }
 
 void KernelGame::doBonusStep() {
-    const bool hasRun = ValidationAll(false);
-    if (hasRun && PlayState::moves > 0) {
-        // Their refill comes back to GameWinClearEffBox, not the settle step.
+    if (ValidationAll(false)) {
+        // Their refill comes back to GameWinClearEffBox, not the settle step,
+        // so the markers these runs leave fire too, moves left or not.
         m_bonusPending = true;
         ValidationAll(true);
         return;
@@ -72,12 +72,6 @@ void KernelGame::doBonusStep() {
     if (PlayState::moves > 0) {
         log("------showMoveReward---------");
         ShowMoveReward();
-        return;
-    }
-    if (hasRun) {
-        // Their refill ends in the settle step, which ends the level.
-        m_bonusHandedOver = true;
-        ValidationAll(true);
         return;
     }
     log("---toOverScene--------");

@@ -46,11 +46,11 @@ bool noObstacleOrIce(int row, int col) {
 // ---------------------------------------------------------------- settle step
 
 void KernelGame::doDownKernelCenter() {
-    // Once the win is announced the bonus drives the board until it hands
-    // its last runs over. A refill it did not ask for (a cake finished by the
-    // bonus clears a run of its own) must not unlock the board, nor end the
-    // level while the moves are still being turned into markers.
-    if (!m_winPending && !m_bonusHandedOver) return;
+    // Once the win is announced the bonus drives the board to the level's
+    // end. A refill it did not ask for (a cake finished by the bonus clears a
+    // run of its own) must not unlock the board, nor end the level while the
+    // moves are still being turned into markers.
+    if (!m_winPending) return;
     if (FindbottomGenerateDragon()) return;  // their refill comes back here
     if (m_winPending) ControlTouch = false;
     doObstacleCenter();
@@ -72,12 +72,12 @@ void KernelGame::doDownKernelCenter() {
             return;
         }
         stopHintTimer();
-        announceWinOrEnd();
+        announceWin();
         return;
     }
     ControlTouch = true;
     if (won) {
-        announceWinOrEnd();
+        announceWin();
     } else {
         hud.offerMoves();
     }
@@ -97,21 +97,14 @@ void KernelGame::showTurnTip() {
     boardHud().showTurnTip();
 }
 
-void KernelGame::announceWinOrEnd() {
+void KernelGame::announceWin() {
     BoardHud& hud = boardHud();
     if (!hud.display()) return;
-    if (m_winPending) {
-        m_winPending = false;
-        ControlTouch = true;
-        PlayState::win = true;
-        log(PlayState::moves > 0 ? "---Game Win-------" : "--Game Win----");
-        hud.celebrateWin();
-        return;
-    }
-    // One result screen: a stray refill landing later changes nothing.
-    m_bonusHandedOver = false;
-    log("---toOverScene--------");
-    hudEndLevel();
+    m_winPending = false;
+    ControlTouch = true;
+    PlayState::win = true;
+    log(PlayState::moves > 0 ? "---Game Win-------" : "--Game Win----");
+    hud.celebrateWin();
 }
 
 // ---------------------------------------------------------------- move search

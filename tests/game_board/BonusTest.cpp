@@ -38,8 +38,8 @@ protected:
         for (int f = 0; f < int(limit * 60) && !logContains(line); ++f) frames(1);
         return logContains(line);
     }
-    // The bonus ends the level itself, or through a last settle step when
-    // its last refill made runs; either way the result screen replaces it.
+    // The bonus ends the level itself once its last runs and markers are
+    // done; the result screen replaces it.
     void expectLevelEnded() {
         // Refills may cascade for a while first (colour markers hold each
         // refill back 1.1 s).
@@ -97,6 +97,38 @@ TEST_F(Bonus, WithNoMovesLeftTheMarkersFireAndTheLevelEnds) {
     expectLevelEnded();
     EXPECT_FALSE(logContains("------showMoveReward---------"));
     EXPECT_EQ(TopGame::m_moves, 0);
+}
+
+TEST_F(Bonus, MarkersMadeAfterTheLastMoveFireBeforeTheLevelEnds) {
+    // No move left, and a row of four lies on the board: its marker comes
+    // after every move is spent.
+    KernelGame* board = openWon(
+        {
+            "41 51 41 51 41",
+            "51 41 51 41 51",
+            "41 51 41 51 41",
+            "51 41 51 41 51",
+            "11 11 11 11 51",
+        },
+        0);
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board->ValidationAll(false));
+    int ends = 0;
+    size_t markersAtEnd = 0;
+    KernelGame::levelEndObserver = [&] {
+        ++ends;
+        markersAtEnd = markers().size();
+    };
+    bool markerMade = false;
+    board->GameWinClearEffBox(false);
+    for (int f = 0; f < 30 * 60 && KernelGame::myKernelGame; ++f) {
+        frames(1);
+        if (KernelGame::myKernelGame && !markers().empty()) markerMade = true;
+    }
+    EXPECT_TRUE(markerMade) << "the four left a marker";
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(markersAtEnd, 0u) << "every marker fired before the level ended";
+    EXPECT_EQ(KernelGame::myKernelGame, nullptr) << "the result screen has replaced the level";
 }
 
 TEST_F(Bonus, FewerCandiesThanMovesGiveAMarkerPerCandyAndStillEnd) {

@@ -98,7 +98,7 @@ TEST_F(Settle, TheFallSoundGrowsWithEachWaveUpToTheLastOne) {
     }
 }
 
-TEST_F(Settle, AWonLevelIsAnnouncedOnceThenEnds) {
+TEST_F(Settle, AWonLevelIsAnnouncedOnceThenLeftToTheBonus) {
     for (int moves : {0, 4}) {
         KernelGame* board = build({"21 31 41", "41 51 11"});
         ASSERT_NE(board, nullptr);
@@ -120,12 +120,6 @@ TEST_F(Settle, AWonLevelIsAnnouncedOnceThenEnds) {
         board->doDownKernelCenter();
         EXPECT_TRUE(KernelGame::ControlTouch) << moves;
         EXPECT_FALSE(logContains("---toOverScene--------")) << moves;
-
-        // The bonus hands its last runs over and the board settles: now the level ends.
-        board->m_bonusHandedOver = true;
-        board->doDownKernelCenter();
-        EXPECT_TRUE(KernelGame::ControlTouch) << moves;
-        EXPECT_TRUE(logContains("---toOverScene--------")) << moves;
         EXPECT_FALSE(logContains("Game Win")) << moves;
     }
 }
