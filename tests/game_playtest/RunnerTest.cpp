@@ -228,6 +228,25 @@ TEST_F(PlaytestProgram, ABoardLockedWithNothingMovingIsStuck) {
     EXPECT_EQ(playtest::jsonLong(*playtest::jsonMember(record, "final"), "moves"), 0) << "the bonus used them all";
 }
 
+// A board that waits with moves left and no swap it would keep is stuck: each
+// such play is counted, named in the report and the summary, and fails the whole.
+TEST_F(PlaytestProgram, AWaitingBoardWithoutASwapToMakeIsStuck) {
+    const Outcome o = run("--level 5 --seed 4 --runs 2 --bot greedy --skip-tutorials --report " + path("r.md") +
+                              " --record " + path("r.jsonl") + " --trace " + path("t.jsonl"),
+                          "dead-board");
+    EXPECT_EQ(o.status, 4) << o.err;
+    const std::string what = "32 moves left and no swap makes a run, yet the board waits (stuck)";
+    EXPECT_NE(o.err.find("orchard-playtest: level 5, seed 4, move 0: " + what), std::string::npos) << o.err;
+    EXPECT_NE(o.out.find("2 runs on 1 levels, 0 won, 0 moves played, 2 stuck"), std::string::npos) << o.out;
+    EXPECT_NE(read(path("r.md")).find("no swap that makes a run: level 5 (seeds 4, 5)."), std::string::npos)
+        << read(path("r.md"));
+    const auto record = lines(path("r.jsonl"));
+    ASSERT_EQ(record.size(), 2u) << "the second run is played after the first got stuck";
+    EXPECT_EQ(playtest::jsonString(record[0], "outcome"), "stuck");
+    EXPECT_EQ(playtest::jsonString(record[0], "failure"), what);
+    EXPECT_EQ(events(path("t.jsonl")), (std::vector<std::string>{"start", "stuck", "start", "stuck"}));
+}
+
 // A level must end (won, lost or out of moves) within its moves and the
 // offers bought: a move not used, or a board that reshuffles for ever.
 TEST_F(PlaytestProgram, ALevelOutlastingItsMovesIsReported) {

@@ -1,5 +1,6 @@
 #include "Playthrough.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,6 +9,7 @@
 #include "app/AppDelegate.h"
 #include "app/MainScene.h"
 #include "JsonLine.h"
+#include "board/BoardTypes.h"
 #include "board/BoosterTools.h"
 #include "board/CandyBox.h"
 #include "board/GameRandom.h"
@@ -36,12 +38,11 @@ namespace playtest {
 namespace {
 
 constexpr int kFingerId = 3;
-// A slide of 40 units. Vertical slides keep one unit of sideways drift, as a
-// finger does: the game ignores a slide with no sideways movement at all.
+// A slide of 40 units.
 eng::Vec2 slideFor(char dir) {
     switch (dir) {
-        case 'w': return {1, 40};
-        case 's': return {1, -40};
+        case 'w': return {0, 40};
+        case 's': return {0, -40};
         case 'a': return {-40, 0};
         default: return {40, 0};
     }
@@ -74,6 +75,7 @@ Playthrough::Fault faultToMake() {
     const std::string fault = name ? name : "";
     if (fault == "locked-board") return Playthrough::Fault::LockedBoard;
     if (fault == "free-moves") return Playthrough::Fault::FreeMoves;
+    if (fault == "dead-board") return Playthrough::Fault::DeadBoard;
     return Playthrough::Fault::None;
 }
 
@@ -295,6 +297,14 @@ void Playthrough::observe() {
             KernelGame::ControlTouch = true;
             return;
         }
+        if (m_fault == Fault::DeadBoard) {
+            // Colours climbing by one along a row and by two up a column: no
+            // swap lines up three.
+            for (int r = 0; r < KernelGame::Row_InMap; ++r)
+                for (int c = 0; c < KernelGame::Col_InMap; ++c)
+                    if (CandyBox* candy = KernelGame::CandyBox_Arr[r][c]; candy && code::isColourCandy(candy->m_type))
+                        candy->m_type = ((c + 2 * r) % 5 + 1) * 10 + candy->m_type % 10;
+        }
     } else if (m_phase == Phase::Moving) {
         const bool played = TopGame::m_moves != m_movesBefore || TopGame::Game_Score != m_scoreBefore ||
                             pieceSignature() != m_stateBefore;
@@ -324,7 +334,13 @@ void Playthrough::makeMove(KernelGame& board) {
     for (;;) {
         const std::optional<Move> next = m_driver->next(board, m_triedThisTurn);
         if (!next) {
-            finish(Outcome::Stopped, "stopped");
+            if (hasUntriedLegalMove(board)) {
+                finish(Outcome::Stopped, "stopped");
+                return;
+            }
+            // A board without a swap it would keep must have reshuffled.
+            fail(std::to_string(TopGame::m_moves) + " moves left and no swap makes a run, yet the board waits (stuck)",
+                 Outcome::Stuck);
             return;
         }
         m_move = *next;
@@ -340,6 +356,12 @@ void Playthrough::makeMove(KernelGame& board) {
         m_triedThisTurn.push_back(m_move);
         emit("refused");
     }
+}
+
+bool Playthrough::hasUntriedLegalMove(KernelGame& board) const {
+    for (const Move& m : legalMoves(board))
+        if (std::find(m_triedThisTurn.begin(), m_triedThisTurn.end(), m) == m_triedThisTurn.end()) return true;
+    return false;
 }
 
 void Playthrough::onOffer() {
@@ -392,16 +414,17 @@ void Playthrough::emit(const std::string& event) {
     m_trace.write(m_result.finalTrace);
 }
 
-void Playthrough::fail(const std::string& what) {
+void Playthrough::fail(const std::string& what, Outcome outcome) {
     if (m_phase == Phase::Done) return;
     m_result.failure = what;
     std::fprintf(stderr, "orchard-playtest: level %d, seed %ld, move %zu: %s\n", m_spec.level, m_spec.seed,
                  m_result.applied.size(), what.c_str());
-    // The state that broke goes into the trace too.
-    std::string object = traceObject("broken");
+    // The state that broke goes into the trace too; a stuck one is the final state.
+    std::string object = traceObject(outcome == Outcome::Stuck ? "stuck" : "broken");
     object.insert(object.size() - 1, ",\"what\":\"" + jsonEscape(what) + "\"");
     m_trace.write(object);
-    finish(Outcome::Broken, "");
+    if (outcome == Outcome::Stuck) m_result.finalTrace = object;
+    finish(outcome, "");
 }
 
 void Playthrough::finish(Outcome outcome, const std::string& event) {

@@ -31,7 +31,10 @@ struct RunSpec {
     bool launch = false;
 };
 
-enum class Outcome { Ended, Stopped, Broken };
+// Stopped: the script ran out with the board waiting. Stuck: the board waits
+// with moves left and no swap it would keep, a broken invariant that does
+// not stop the other runs.
+enum class Outcome { Ended, Stopped, Stuck, Broken };
 
 struct RunResult {
     RunSpec run;
@@ -48,7 +51,7 @@ struct RunResult {
     // Every swipe injected, refused and reverted ones too: a replay injects the same.
     std::vector<Move> applied;
     std::string finalTrace;
-    std::string failure;  // what broke (Broken only)
+    std::string failure;  // what broke (Broken and Stuck)
     double gameSeconds = 0;
 };
 
@@ -58,8 +61,10 @@ public:
 
     // Faults the runner's own tests make on purpose (environment variable
     // ORCHARD_PLAYTEST_FAULT): "locked-board" locks the board when it first
-    // waits, "free-moves" gives every move played back.
-    enum class Fault { None, LockedBoard, FreeMoves };
+    // waits, "free-moves" gives every move played back, "dead-board"
+    // recolours the candies when the board first waits so that no swap
+    // makes a run, as a move search that missed it would leave the board.
+    enum class Fault { None, LockedBoard, FreeMoves, DeadBoard };
 
     Playthrough(RunSpec run, TraceWriter& trace);
     RunResult run();
@@ -80,6 +85,7 @@ private:
     bool playerCanMove() const;
     void onWaiting(KernelGame& board);
     void makeMove(KernelGame& board);
+    bool hasUntriedLegalMove(KernelGame& board) const;
     void onOffer();
     // Presses a tip's "ok", or plays a booster lesson's press and release;
     // true when it did.
@@ -88,7 +94,7 @@ private:
     // Writes the event's trace object; the last one becomes the final state.
     void emit(const std::string& event);
     void checkTurnInvariants(KernelGame& board);
-    void fail(const std::string& what);
+    void fail(const std::string& what, Outcome outcome = Outcome::Broken);
     void finish(Outcome outcome, const std::string& event);
     int moveBudget() const;
 

@@ -23,6 +23,7 @@ std::vector<LevelSummary> summarise(const std::vector<RunResult>& runs) {
             s.meanScore += r->score;
             s.meanTurns += r->turns;
             movesLeft.push_back(r->movesLeft);
+            if (r->outcome == Outcome::Stuck) s.stuckSeeds.push_back(r->run.seed);
         }
         for (double* v : {&s.winRate, &s.meanStars, &s.meanMovesLeft, &s.meanScore, &s.meanTurns}) *v /= s.runs;
         std::sort(movesLeft.begin(), movesLeft.end(), std::greater<>());
@@ -47,6 +48,16 @@ std::string reportMarkdown(const std::vector<LevelSummary>& levels, const std::s
                       s.winRate * 100, s.meanStars, s.meanMovesLeft, s.meanScore, s.meanTurns, s.best5MovesLeft);
         out += line;
     }
+    std::string stuck;
+    for (const LevelSummary& s : levels) {
+        if (s.stuckSeeds.empty()) continue;
+        stuck += (stuck.empty() ? "" : "; ") + std::string("level ") + std::to_string(s.level) + " (seed";
+        for (size_t i = 0; i < s.stuckSeeds.size(); ++i)
+            stuck += (i ? ", " : s.stuckSeeds.size() > 1 ? "s " : " ") + std::to_string(s.stuckSeeds[i]);
+        stuck += ")";
+    }
+    if (!stuck.empty())
+        out += "\nStuck plays, where the board waited with moves left and no swap that makes a run: " + stuck + ".\n";
     return out;
 }
 

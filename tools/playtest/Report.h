@@ -19,6 +19,8 @@ struct LevelSummary {
     double meanTurns = 0;
     // Mean moves left over the best 5 % of runs (at least one run).
     double best5MovesLeft = 0;
+    // Seeds of the plays that got stuck (moves left, no swap to make).
+    std::vector<long> stuckSeeds;
 };
 
 // One summary per level, in level order.

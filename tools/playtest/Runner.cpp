@@ -44,6 +44,7 @@ const char* outcomeName(Outcome o) {
     switch (o) {
         case Outcome::Ended: return "end";
         case Outcome::Stopped: return "stopped";
+        case Outcome::Stuck: return "stuck";
         case Outcome::Broken: break;
     }
     return "broken";
@@ -128,7 +129,10 @@ std::optional<RunResult> parseResultLine(const std::string& line) {
     r.run.skipTutorials = jsonBool(line, "skipTutorials").value_or(false);
     r.run.launch = jsonBool(line, "launch").value_or(false);
     const std::string outcome = jsonString(line, "outcome").value_or("broken");
-    r.outcome = outcome == "end" ? Outcome::Ended : outcome == "stopped" ? Outcome::Stopped : Outcome::Broken;
+    r.outcome = outcome == "end"       ? Outcome::Ended
+                : outcome == "stopped" ? Outcome::Stopped
+                : outcome == "stuck"   ? Outcome::Stuck
+                                       : Outcome::Broken;
     r.won = jsonBool(line, "won").value_or(false);
     r.stars = int(jsonLong(line, "stars").value_or(0));
     r.movesLeft = int(jsonLong(line, "movesLeft").value_or(0));
@@ -269,7 +273,7 @@ RunResult Runner::playInChild(const RunSpec& run, const Options& options, size_t
         }
         close(fds[1]);
         std::fflush(stderr);
-        _exit(result.outcome == Outcome::Broken ? kExitInvariant : kExitDone);
+        _exit(result.outcome == Outcome::Broken || result.outcome == Outcome::Stuck ? kExitInvariant : kExitDone);
     }
     close(fds[1]);
     if (pid < 0) {
@@ -320,19 +324,25 @@ int Runner::playRuns(const std::vector<RunSpec>& runs, const std::vector<std::st
     }
 
     int exitCode = kExitDone;
-    for (size_t i = 0; i < runs.size(); ++i) {
+    bool broken = false;
+    for (size_t i = 0; i < runs.size() && !broken; ++i) {
         RunResult result = playInChild(runs[i], options, i);
         if (!options.recordFile.empty()) std::ofstream(options.recordFile, std::ios::app) << resultLine(result) << "\n";
         m_results.push_back(result);
         if (result.outcome == Outcome::Broken) {
+            broken = true;
             exitCode = kExitInvariant;
             break;
         }
+        // A stuck play fails the whole, but the other runs are still played
+        // and reported, so the report counts every stuck one.
+        if (result.outcome == Outcome::Stuck) exitCode = kExitInvariant;
         if (i < expected.size() && result.finalTrace != expected[i]) {
             std::fprintf(stderr,
                          "orchard-playtest: level %d, seed %ld: the replay ends in another state than the record "
                          "(first difference: %s)\n",
                          result.run.level, result.run.seed, firstDifference(result.finalTrace, expected[i]).c_str());
+            broken = true;
             exitCode = kExitInvariant;
             break;
         }
@@ -340,7 +350,7 @@ int Runner::playRuns(const std::vector<RunSpec>& runs, const std::vector<std::st
     std::error_code ec;
     std::filesystem::remove_all(m_tempRoot, ec);
 
-    if (exitCode == kExitDone && !options.reportFile.empty()) {
+    if (!broken && !options.reportFile.empty()) {
         std::string how = "Played by the " + std::string(botName(options.bot)) + " bot, " +
                           std::to_string(options.runs) + " run(s) per level on seeds " + std::to_string(options.seed) +
                           " to " + std::to_string(options.seed + options.runs - 1) + ", tutorials " +
@@ -358,15 +368,17 @@ int Runner::playRuns(const std::vector<RunSpec>& runs, const std::vector<std::st
 }
 
 std::string Runner::summary() const {
-    size_t won = 0, moves = 0;
+    size_t won = 0, moves = 0, stuck = 0;
     std::set<int> levels;
     for (const RunResult& r : m_results) {
         won += r.won ? 1 : 0;
         moves += r.applied.size();
+        stuck += r.outcome == Outcome::Stuck ? 1 : 0;
         levels.insert(r.run.level);
     }
     return std::to_string(m_results.size()) + " runs on " + std::to_string(levels.size()) + " levels, " +
-           std::to_string(won) + " won, " + std::to_string(moves) + " moves played";
+           std::to_string(won) + " won, " + std::to_string(moves) + " moves played" +
+           (stuck ? ", " + std::to_string(stuck) + " stuck" : "");
 }
 
 int runPlaytest(const Options& options) {

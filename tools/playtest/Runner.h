@@ -33,7 +33,7 @@ public:
     // is given), with the trace, record and report of the options.
     int playRuns(const std::vector<RunSpec>& runs, const std::vector<std::string>& expected, const Options& options);
     const std::vector<RunResult>& results() const { return m_results; }
-    // "N runs on L levels, W won, M moves played".
+    // "N runs on L levels, W won, M moves played", and ", S stuck" if any.
     std::string summary() const;
 
 private:

@@ -41,5 +41,9 @@ for bot in greedy random; do
   echo "== $bot bot, $RUNS runs per level from seed $SEED, $JOBS levels at a time"
   seq 1 150 | xargs -P "$JOBS" -I{} bash -c "soak_level $bot {}" || status=1
 done
+# Stuck plays fail their level but the other runs go on: count them all.
+stuck=$(cat "$OUT"/*-record.jsonl 2>/dev/null | grep -c '"outcome":"stuck"' || true)
+echo "stuck plays (moves left, no swap that makes a run): $stuck"
+[ "$stuck" -eq 0 ] || status=1
 echo "soak finished with status $status; results in $OUT/"
 exit $status
