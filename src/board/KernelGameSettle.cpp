@@ -25,10 +25,12 @@ namespace {
 const char* const kHintTimer = "hint";
 
 // Like pieces for the move search: colours by the tens digit; anything below
-// 11 (but never 10) only with its own code.
+// 11 (but never 10) only with its own code. Collectibles never make a run, so
+// a line of them is no move.
 bool isLikeForMove(const CandyBox* piece, int type) {
     if (!piece) return false;
     const int g = piece->m_type;
+    if (g == code::kCollectible) return false;
     if (g >= 11) return g / 10 == type / 10;
     return g != 10 && g == type;
 }

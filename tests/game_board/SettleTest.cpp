@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <set>
 
 #include "BoardTest.h"
@@ -155,6 +156,8 @@ TEST_F(Settle, TheMoveSearchFindsBothPatternsAndTheHintShowsTheFirst) {
         {"a pair across the cell a piece moves into",
          {"41 11 51", "11 21 31", "31 11 41"}, {{1, 0}, {0, 1}, {2, 1}}},
         {"nothing lines up", {"11 21 31", "41 51 11", "21 31 41"}, {}},
+        {"collectibles never line up", {"41 9 51", "9 21 9"}, {}},
+        {"nor does a pair of them extended", {"9 9 21 9", "31 41 9 51"}, {}},
         {"the only third piece is frozen under ice", {"31 41 11+63 51", "11 11 21 41"}, {}},
         {"the gap cell's piece is frozen under ice", {"31 41 11 51", "11 11 21+63 41"}, {}},
     };
@@ -171,6 +174,39 @@ TEST_F(Settle, TheMoveSearchFindsBothPatternsAndTheHintShowsTheFirst) {
         EXPECT_TRUE(shownDots().empty()) << c.what << ": dots go with the blink";
         for (const Cell& cell : c.hint) EXPECT_TRUE(at(cell.first, cell.second)->isVisible()) << c.what;
     }
+}
+
+// The move search against every swap the board would keep, both ways, on
+// random settled fillings (no run yet) of boards with ice, stone and gaps:
+// three colours (one coated, one bomb), cakes and collectibles.
+TEST_F(Settle, TheMoveSearchAgreesWithEverySwapOnRandomBoards) {
+    const std::vector<std::vector<std::string>> layouts = {
+        {"11 21 31 41 51", "21 31+63 41 51 11", "31 41 # 11 21", "41 51 11 21+63 31", "51 11 21 31 41"},
+        {"11 21 31 41", "21 62 41 51", "31 41 51+63 11", "# 51 11 21", "51 11 21 31"},
+    };
+    const int codes[] = {11, 11, 12, 21, 21, 23, 31, 31, 9, 9, 1, 2};
+    std::mt19937 random(7);
+    int legal = 0, dead = 0;
+    for (const auto& layout : layouts) {
+        KernelGame* board = build(layout);
+        ASSERT_NE(board, nullptr);
+        for (int trial = 0; trial < 400; ++trial) {
+            do {
+                for (int row = 0; row < KernelGame::Row_InMap; ++row)
+                    for (int col = 0; col < KernelGame::Col_InMap; ++col)
+                        if (CandyBox* piece = at(row, col)) piece->m_type = codes[random() % std::size(codes)];
+            } while (board->ValidationAll(false));
+            bool anySwap = false;
+            for (int row = 0; row < KernelGame::Row_InMap; ++row)
+                for (int col = 0; col < KernelGame::Col_InMap; ++col)
+                    anySwap = anySwap || board->swapMakesRun({row, col}, {row + 1, col}) ||
+                              board->swapMakesRun({row, col}, {row, col + 1});
+            ASSERT_EQ(board->validationBoxs(), !anySwap) << "trial " << trial << "\n" << ::testing::PrintToString(candyGrid());
+            (anySwap ? legal : dead) += 1;
+        }
+    }
+    EXPECT_GT(legal, 100);
+    EXPECT_GT(dead, 100);
 }
 
 TEST_F(Settle, TheHintComesAfterTwelveIdleSecondsAndAgainTwelveLater) {
