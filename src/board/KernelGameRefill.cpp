@@ -166,8 +166,9 @@ bool KernelGame::addNewPepperBox(int row, int col) {
     if (CandyBox_Arr[row][col]) return false;
     CandyBox* piece = nullptr;
     if (collectibleArmed() && row != 0) piece = CandyBox::create(code::kCollectible, row, col);
-    setCollectibleArmed(needToGenerateDragonCandy());
+    // A new collectible is counted before the flag is looked at again.
     CandyBox_Arr[row][col] = piece;
+    setCollectibleArmed(needToGenerateDragonCandy());
     // Only the spawn row is tested: a vertical run is the settle step's to clear.
     for (int draw = 0; !piece && draw < kMaxSpawnDraws; ++draw) {
         CandyBox* drawn = CandyBox::createRandomBox(row, col);

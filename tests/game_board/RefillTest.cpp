@@ -169,6 +169,20 @@ TEST_F(Refill, AnArmedFlagBringsACollectibleAboveRowZeroOnly) {
     }
 }
 
+TEST_F(Refill, TheSecondCollectibleNeverArmsAThird) {
+    setTargets({{9, 3}});
+    KernelGame* board = buildBoard({"9 11 21", "31 41 51"});
+    ASSERT_NE(board, nullptr);
+    for (int round = 0; round < 50; ++round) {
+        TopGame::getTopGame()->m_wantCollectible = true;
+        empty({{1, 1}});
+        fillGrid(board);
+        ASSERT_EQ(at(1, 1)->m_type, 9);
+        EXPECT_EQ(TopGame::getTopGame()->m_collectibleCount, 2) << round;
+        ASSERT_FALSE(TopGame::getTopGame()->m_wantCollectible) << "armed with two on the board, round " << round;
+    }
+}
+
 TEST_F(Refill, TheFlagIsArmedTwentyFourTimesInAHundred) {
     setTargets({{9, 3}});
     KernelGame* board = buildBoard({"9 11 21", "31 41 51"});
