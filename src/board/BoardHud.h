@@ -33,6 +33,9 @@ public:
     virtual void celebrateWin() {}
     // The out-of-moves offer.
     virtual void offerMoves() {}
+    // No arrangement of the board can ever give a legal move: the level ends
+    // with a short notice, the life spent on it given back.
+    virtual void leaveDeadBoard() {}
     // Whether the display's targets include `code` (the boosters that need one).
     virtual bool showsTarget(int code) const { return false; }
     // Collectibles on the board, and whether the refill should bring another.

@@ -229,6 +229,13 @@ public:
     void startHintTimer();
     void stopHintTimer();
     void hideHintDots();
+    // A dead board is reshuffled this many times in a row at most; then its
+    // candies are drawn anew from the spawn list, up to kMaxRedraws times, and
+    // a board that still has no legal move can never have one.
+    static constexpr int kMaxDeadReshuffles = 3;
+    static constexpr int kMaxRedraws = 200;
+    // True when a redraw gave the board a legal move.
+    bool redrawCandies();
     // The no-more-moves notice; the reshuffle follows it.
     void showNoMoveNotice();
 
@@ -255,6 +262,8 @@ public:
     eng::Node* m_frameNode = nullptr;
     // A bomb has ended the level; later bombs of the move stay quiet.
     bool m_bombLost = false;
+    // Reshuffles in a row that left the board without a legal move.
+    int m_deadReshuffles = 0;
     // Refills the clear step or a monster has scheduled and not yet started.
     int m_refillsPending = 0;
     // Colour clears still to come, and the cakes they raise. A fill that

@@ -223,12 +223,18 @@ void KernelGame::showNoMoveNotice() {
                                        MoveTo::create(0.15f, Vec2(-800, 0)), CallFunc::create(finish)));
 }
 
+namespace {
+
+// A piece the reshuffle may move: not a collectible, nothing over it.
+bool shuffles(int row, int col) {
+    const CandyBox* piece = KernelGame::CandyBox_Arr[row][col];
+    return piece && piece->m_type != code::kCollectible && !KernelGame::ObstacleBox_Arr[row][col];
+}
+
+}  // namespace
+
 void KernelGame::restart() {
     ControlTouch = true;
-    auto shuffles = [](int row, int col) {
-        const CandyBox* piece = CandyBox_Arr[row][col];
-        return piece && piece->m_type != code::kCollectible && !ObstacleBox_Arr[row][col];
-    };
     std::vector<CandyBox*> moved;
     for (int row = 0; row < Row_InMap; ++row) {
         for (int col = 0; col < Col_InMap; ++col) {
@@ -261,14 +267,44 @@ void KernelGame::restart() {
                                        })));
 }
 
+bool KernelGame::redrawCandies() {
+    for (int attempt = 0; attempt < kMaxRedraws; ++attempt) {
+        for (int row = 0; row < Row_InMap; ++row) {
+            for (int col = 0; col < Col_InMap; ++col) {
+                if (!shuffles(row, col)) continue;
+                CandyBox* drawn = CandyBox::createRandomBox(row, col);
+                if (!drawn) return false;
+                CandyBox_Arr[row][col]->removeFromParent();
+                CandyBox_Arr[row][col] = drawn;
+                drawn->setPosition(getPoint(row, col));
+                addChild(drawn, 3);
+            }
+        }
+        if (!validationBoxs()) return true;
+    }
+    return false;
+}
+
 void KernelGame::afterRestart() {
     ControlTouch = false;
-    // A board that can never get a legal move keeps reshuffling, one turn of
-    // the symbol at a time.
+    // A few reshuffles; then new candies; and a board that no arrangement of
+    // them gives a move ends the level, the life kept, instead of
+    // reshuffling for ever with touch locked.
     if (validationBoxs()) {
-        restart();
-        return;
+        if (++m_deadReshuffles < kMaxDeadReshuffles) {
+            restart();
+            return;
+        }
+        if (!redrawCandies()) {
+            ControlTouch = true;
+            log("board: no arrangement of the candies of level %d gives a legal move; the level ends, the life kept",
+                PlayState::level);
+            boardHud().leaveDeadBoard();
+            return;
+        }
+        log("board: %d reshuffles gave no legal move; the candies were drawn anew", m_deadReshuffles);
     }
+    m_deadReshuffles = 0;
     if (!ValidationAll(false)) {
         doCandyMachineAction();
         // Waiting for a swap again, so the hint counts from now.

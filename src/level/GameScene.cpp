@@ -6,17 +6,20 @@
 #include "board/BoardSound.h"
 #include "board/CandyBox.h"
 #include "board/GameArt.h"
+#include "economy/LifeSystem.h"
 #include "economy/purchaseAPI.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
 #include "engine/EventDispatcher.h"
+#include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "engine/VisibleRect.h"
 #include "host/MyJniHelper.h"
 #include "level/AudioSystem.h"
 #include "level/KeyboardPlay.h"
+#include "level/SceneFlow.h"
 #include "level/TopGame.h"
 
 using eng::Vec2;
@@ -157,6 +160,21 @@ void GameScene::showLeftMoves() {
     m_leftMoves->setPosition(Vec2(visible.width + 300, visible.height - 206));
     addChild(m_leftMoves, 65537);
     m_leftMoves->runAction(eng::MoveBy::create(1.f, Vec2(-280, 0)));
+}
+
+void GameScene::leaveDeadBoard() {
+    if (getChildByTag(kDeadBoardNoticeTag)) return;
+    if (purchase::LifeSystem* lives = purchase::LifeSystem::getInstance()) lives->addLives(1);
+    eng::UserDefault* store = eng::UserDefault::getInstance();
+    store->setIntegerForKey("userConjianLife", store->getIntegerForKey("userConjianLife", 0) - 1);
+    eng::Node* notice = eng::Label::createWithTTF("No move can ever be made on this board.\nYour life is kept.",
+                                                  "w9_BG.TTF", 36);
+    if (!notice) notice = eng::Node::create();
+    notice->setPosition(eng::VisibleRect::center());
+    addChild(notice, 300000, kDeadBoardNoticeTag);
+    notice->runAction(eng::Sequence::create(eng::DelayTime::create(kDeadBoardNoticeSeconds), eng::CallFunc::create([] {
+                                                SceneFlow::replace(SceneFlow::Screen::WorldMap, 0.5f);
+                                            })));
 }
 
 void GameScene::hideLeftMoves() {

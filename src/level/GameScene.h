@@ -37,6 +37,12 @@ public:
     // Keys do nothing in a level; it is left through the exit button.
     void onKeyReleased(eng::KeyCode key, eng::Event* event);
 
+    // The board can never give a move: a short notice, the life spent on the
+    // level given back, then the world map.
+    void leaveDeadBoard();
+    static constexpr int kDeadBoardNoticeTag = 7710;
+    static constexpr float kDeadBoardNoticeSeconds = 2.5f;
+
     // The five-moves banner (levels 4 and above).
     void showLeftMoves();
     void hideLeftMoves();

@@ -51,6 +51,9 @@ return TopGame::createOnBoard(board); }
     void offerMoves() override {
         if (TopGame* hud = TopGame::getTopGame()) hud->showBuyStep();
     }
+    void leaveDeadBoard() override {
+        if (GameScene* scene = GameScene::GameScene_delegate) scene->leaveDeadBoard();
+    }
     bool showsTarget(int code) const override {
         const TopGame* hud = TopGame::getTopGame();
         if (!hud) return false;

@@ -279,8 +279,9 @@ TEST_F(Settle, TheReshuffleKeepsCollectiblesCoveredPiecesAndMarkersInPlace) {
 }
 
 TEST_F(Settle, ADeadBoardShowsTheNoticeThenReshufflesOncePerTurnOfTheSymbol) {
-    // Two cells can never hold a run: the board reshuffles for as long as it
-    // is played, without ever blocking a frame.
+    // Two cells can never hold a run: a few reshuffles, one turn of the
+    // symbol each, then the board gives up rather than loop.
+    clearLog();
     KernelGame* board = build({"11 21"});
     ASSERT_NE(board, nullptr);
     EXPECT_TRUE(KernelGame::ControlTouch);
@@ -305,9 +306,28 @@ TEST_F(Settle, ADeadBoardShowsTheNoticeThenReshufflesOncePerTurnOfTheSymbol) {
         lastTurn = turn;
     }
     EXPECT_EQ(board->getChildByTag(KernelGame::kNoMoveNoticeTag), nullptr);
-    // 0.25 s of slide-out left, then one 0.6 s turn per reshuffle.
-    EXPECT_GE(reshuffles, 9);
-    EXPECT_LE(reshuffles, 10);
+    EXPECT_EQ(reshuffles, KernelGame::kMaxDeadReshuffles);
+    EXPECT_EQ(symbolsOn(board), 0);
+    EXPECT_TRUE(KernelGame::ControlTouch);
+    EXPECT_TRUE(logContains("gives a legal move; the level ends, the life kept"));
+}
+
+TEST_F(Settle, ABoardThatNoReshuffleHelpsGetsNewCandiesFromTheSpawnList) {
+    // Only red comes twice: no arrangement of these six makes a move.
+    KernelGame* board = build({"11 21 31", "41 51 11"});
+    ASSERT_NE(board, nullptr);
+    step(1.35f + 0.6f * KernelGame::kMaxDeadReshuffles + 0.1f);
+    for (int f = 0; f < 10 * 60 && KernelGame::ControlTouch; ++f) frames(1);
+    EXPECT_FALSE(KernelGame::ControlTouch) << "waiting for a swap";
+    EXPECT_FALSE(board->validationBoxs()) << "a legal move";
+    EXPECT_EQ(symbolsOn(board), 0);
+    for (int row = 0; row < 2; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            ASSERT_NE(at(row, col), nullptr);
+            EXPECT_EQ(at(row, col)->getParent(), board);
+            EXPECT_EQ(at(row, col)->getPosition(), board->getPoint(row, col));
+        }
+    }
 }
 
 TEST_F(Settle, RunsLeftByAReshuffleAreClearedAtOnce) {

@@ -135,6 +135,12 @@ TEST_F(LevelContentTest, MapFaultsAreNamed) {
         {3, {{202, 0, 0}, {11, 0, 1}, {202, 0, 1}}, {{11, 5}}, "placed candy in both cells"},
         {40, {{11, 0, 2}, {7, 0, 2}}, {{11, 5}}, "gap or void"},
         {6, {{21, 0, 0}, {64, 0, 0}}, {{11, 5}}, "syrup tip needs a candy of a target colour"},
+        // Stones down the middle: each side column can line up, but nothing can swap into it.
+        {40, {{62, 1, 0}, {62, 1, 1}, {62, 1, 2}}, {{11, 5}}, "no arrangement of candies on this board gives a legal move"},
+        {40, {{62, 1, 1}}, {{11, 5}}, ""},
+        // Ice holds a line's candy but cannot move it.
+        {40, {{62, 1, 0}, {63, 1, 1}, {62, 1, 2}, {63, 0, 0}, {63, 0, 2}, {63, 2, 0}, {63, 2, 2}}, {{11, 5}},
+         "no arrangement"},
     };
     for (const Case& c : cases) {
         eng::TMXMapInfo* map = map3x3(c.objects);

@@ -20,6 +20,7 @@
 #include <functional>
 #include "level/GameScene.h"
 #include "level/TopGame.h"
+#include "map/LevelsScene.h"
 
 namespace {
 
@@ -93,6 +94,24 @@ TEST_F(GameSceneTest, StartingALevelSpendsALifeEvenIfItIsLeftAtOnce) {
     EXPECT_EQ(GameScene::GameScene_delegate, nullptr) << "left for the world map";
     EXPECT_EQ(purchaseAPI::getCurLives(), lives - 1) << "leaving gives no life back";
     EXPECT_EQ(eng::UserDefault::getInstance()->getIntegerForKey("userConjianLife", 0), 1);
+}
+
+TEST_F(GameSceneTest, ABoardThatCanNeverMoveEndsTheLevelWithTheLifeKept) {
+    eng::FileUtils::getInstance().addSearchPath(OSR_FIXTURES_DIR "/economy", true);
+    ASSERT_TRUE(purchaseAPI::initPurchaseSystem("economy.plist", "economy.png"));
+    const int lives = purchaseAPI::getCurLives();
+    ASSERT_NE(openScene({"11 21"}), nullptr);
+    EXPECT_EQ(purchaseAPI::getCurLives(), lives - 1);
+    bool noticeShown = false;
+    for (int f = 0; f < 15 * 60 && GameScene::GameScene_delegate; ++f) {
+        frames(1);
+        if (GameScene::GameScene_delegate && GameScene::GameScene_delegate->getChildByTag(GameScene::kDeadBoardNoticeTag))
+            noticeShown = true;
+    }
+    EXPECT_TRUE(noticeShown);
+    EXPECT_EQ(GameScene::GameScene_delegate, nullptr) << "left for the world map";
+    EXPECT_NE(LevelsScene::LevelsScene_delegate, nullptr);
+    EXPECT_EQ(purchaseAPI::getCurLives(), lives) << "the life spent on it came back";
 }
 
 TEST_F(GameSceneTest, LeavingTheSceneStopsItsListenersAndTellsTheHost) {

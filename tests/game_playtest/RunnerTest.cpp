@@ -261,13 +261,15 @@ TEST_F(PlaytestProgram, ALevelOutlastingItsMovesIsReported) {
     ASSERT_EQ(run(args).status, 0);
     EXPECT_EQ(events(path("t.jsonl")), (std::vector<std::string>{"start", "turn", "turn", "offer", "end"}));
 
-    // No swap on two by two ever lines up three: the board never waits.
+    // No swap on two by two ever lines up three: broken content, not played.
     const std::string dead = levelWithMoves("dead-board", 5, 1);
     std::filesystem::copy_file(std::string(OSR_FIXTURES_DIR) + "/game_playtest/dead-board/level5.tmx",
                                dead + "/level5.tmx");
     const Outcome never = run("--level 5 --seed 4 --bot greedy --resources " + dead + " --trace " + path("d.jsonl"));
-    expectBroken(never, path("d.jsonl"), "level 5, seed 4, move 0",
-                 "the level has not ended after 240 s of play (move budget 1)");
+    EXPECT_EQ(never.status, 3) << never.err;
+    EXPECT_NE(never.err.find(dead + "/level5.tmx: level5.tmx: no arrangement of candies on this board gives a legal move"),
+              std::string::npos)
+        << never.err;
 }
 
 }  // namespace

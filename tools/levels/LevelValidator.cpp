@@ -215,6 +215,36 @@ std::vector<std::string> checkMap(int level, const eng::TMXMapInfo& map, const R
         }
     if (playing == 0) fault("board has no playing cell");
 
+    // Some arrangement must give a legal move, or the board could only ever
+    // be reshuffled: three cells in a line that can hold candies, one of them
+    // free to move, next to a free cell off the line.
+    auto kindAt = [&](int r, int c) {
+        auto it = obstacle.find({r, c});
+        return it == obstacle.end() ? 0 : it->second;
+    };
+    auto inBoard = [&](int r, int c) { return r >= 0 && r < rows && c >= 0 && c < cols; };
+    auto holds = [&](int r, int c) {
+        const int kind = kindAt(r, c);
+        return inBoard(r, c) && (kind == 0 || (!code::isGapOrVoid(kind) && code::coversCandy(kind)));
+    };
+    auto free = [&](int r, int c) { return inBoard(r, c) && kindAt(r, c) == 0; };
+    bool moveCanExist = false;
+    for (int r = 0; r < rows && !moveCanExist; ++r)
+        for (int c = 0; c < cols && !moveCanExist; ++c)
+            for (auto [dr, dc] : {std::pair{0, 1}, std::pair{1, 0}}) {
+                if (!holds(r, c) || !holds(r + dr, c + dc) || !holds(r + 2 * dr, c + 2 * dc)) continue;
+                for (int k = 0; k < 3 && !moveCanExist; ++k) {
+                    const int lr = r + k * dr, lc = c + k * dc;
+                    if (!free(lr, lc)) continue;
+                    // Across the line, or along it just past either end.
+                    const std::pair<int, int> off[] = {{lr + dc, lc + dr}, {lr - dc, lc - dr}};
+                    for (auto [orow, ocol] : off) moveCanExist |= free(orow, ocol);
+                    if (k == 0) moveCanExist |= free(lr - dr, lc - dc);
+                    if (k == 2) moveCanExist |= free(lr + dr, lc + dc);
+                }
+            }
+    if (playing > 0 && !moveCanExist) fault("no arrangement of candies on this board gives a legal move");
+
     // The board must start without runs among the pieces the map places.
     auto sameColour = [&](int a, int b) { return a >= 11 && b >= 11 ? a / 10 == b / 10 : a == b; };
     for (const auto& [cell, code] : candy) {
