@@ -5,6 +5,7 @@
 #include "board/CandyBox.h"
 #include "board/EffBox.h"
 #include "board/GameRandom.h"
+#include "board/MapObject.h"
 #include "board/ObstacleBox.h"
 #include "board/ObstacleKinds.h"
 #include "board/PlayState.h"
@@ -145,12 +146,18 @@ void KernelGame::initMap(int /*unused*/) {
         Row_InMap = Col_InMap = 0;
         return;
     }
+    const int width = int(m_map->getMapSize().width), height = int(m_map->getMapSize().height);
+    if (width < 1 || height < 1 || width > kMaxGrid || height > kMaxGrid) {
+        eng::warn("board: %s is %d x %d cells, outside the board's 1 x 1 to %d x %d; it is not played", file.c_str(),
+                 width, height, kMaxGrid, kMaxGrid);
+        m_map = nullptr;
+        Row_InMap = Col_InMap = 0;
+        return;
+    }
     m_map->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_map->setPosition(Vec2(0, 0));
-    Col_InMap = std::min(kMaxGrid, int(m_map->getMapSize().width));
-    Row_InMap = std::min(kMaxGrid, int(m_map->getMapSize().height));
-    if (m_map->getMapSize().width > kMaxGrid || m_map->getMapSize().height > kMaxGrid)
-        eng::warn("board: %s is larger than %d x %d; the rest is not played", file.c_str(), kMaxGrid, kMaxGrid);
+    Col_InMap = width;
+    Row_InMap = height;
     initguandian();
     addChild(m_map, 0);
 
@@ -158,16 +165,13 @@ void KernelGame::initMap(int /*unused*/) {
     if (eng::TMXObjectGroup* group = m_map->getObjectGroup("object")) {
         for (const eng::Value& object : group->getObjects()) {
             if (object.getType() != eng::Value::Type::MAP) continue;
-            const eng::ValueMap& props = object.asValueMap();
-            // Positions truncate before dividing, as the map content expects.
-            const int col = int(eng::valueForKey(props, "x").asFloat()) / int(kCellSize);
-            const int row = int(eng::valueForKey(props, "y").asFloat()) / int(kCellSize) + 1;
-            const int mapCode = int(eng::valueForKey(props, "name").asFloat());
-            if (!inGrid(row, col)) {
-                eng::warn("board: %s: object \"%d\" at cell (%d, %d) lies outside the map", file.c_str(), mapCode, row,
-                         col);
+            MapObject read;
+            std::string why;
+            if (!readMapObject(object.asValueMap(), Row_InMap, Col_InMap, read, why)) {
+                eng::warn("board: %s: %s; skipped", file.c_str(), why.c_str());
                 continue;
             }
+            const int row = read.row, col = read.col, mapCode = read.code;
             // Puts a new piece into its layer's slot, on the cell, at the layer's z.
             auto place = [&](auto*& slot, auto* piece, int z) {
                 if (!piece) return;

@@ -2,6 +2,7 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/GameRandom.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BoardSound.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KernelGame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MapObject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CandyBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ObstacleBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ObstacleKinds.cpp

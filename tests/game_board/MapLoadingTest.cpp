@@ -7,6 +7,7 @@
 #include "board/GameRandom.h"
 #include "level/TopGame.h"
 #include "board/KernelGame.h"
+#include "board/MapObject.h"
 #include "board/ObstacleBox.h"
 #include "board/RugBox.h"
 #include "engine/Value.h"
@@ -128,6 +129,63 @@ TEST_F(MapLoading, FrameAroundAVoidHole) {
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(framePieces(board, "edge"), 16u);
     EXPECT_EQ(framePieces(board, "corner"), 8u);
+}
+
+TEST(MapObjects, NamesAreWholeNumbersAndPositionsLieOnTheMap) {
+    struct Case {
+        const char* name;
+        double x, y;
+        bool read;
+        int code, row, col;
+    } cases[] = {
+        {"11", 156, 0, true, 11, 1, 2},   {"-1", 156, 0, true, -1, 1, 2},   {"+63", 0, 78, true, 63, 2, 0},
+        {"1e10", 0, 0, false, 0, 0, 0},   {"inf", 0, 0, false, 0, 0, 0},    {"3000000000", 0, 0, false, 0, 0, 0},
+        {"abc", 0, 0, false, 0, 0, 0},    {"", 0, 0, false, 0, 0, 0},       {"11abc", 0, 0, false, 0, 0, 0},
+        {"11.0", 0, 0, false, 0, 0, 0},   {" 11", 0, 0, false, 0, 0, 0},    {"11", 1e30, 0, false, 0, 0, 0},
+        {"11", 0, -1e30, false, 0, 0, 0}, {"11", 390, 0, false, 0, 0, 0},   {"11", 0, 234, false, 0, 0, 0},
+        {"2147483647", 0, 0, true, 2147483647, 1, 0},
+    };
+    for (const Case& c : cases) {
+        const eng::ValueMap props = {{"name", eng::Value(c.name)}, {"x", eng::Value(c.x)}, {"y", eng::Value(c.y)}};
+        MapObject read;
+        std::string why;
+        ASSERT_EQ(readMapObject(props, 3, 5, read, why), c.read) << c.name << " at " << c.x << ", " << c.y;
+        if (!c.read) {
+            EXPECT_FALSE(why.empty());
+            continue;
+        }
+        EXPECT_EQ(read.code, c.code) << c.name;
+        EXPECT_EQ(read.row, c.row) << c.name;
+        EXPECT_EQ(read.col, c.col) << c.name;
+    }
+    const eng::ValueMap nowhere = {{"name", eng::Value("11")}};
+    MapObject read;
+    std::string why;
+    EXPECT_FALSE(readMapObject(nowhere, 3, 5, read, why));
+}
+
+TEST_F(MapLoading, ObjectsWithoutAWholeNumberNameAreSkippedAndLogged) {
+    clearLog();
+    KernelGame* board = buildBoard({"1e10 inf 3000000000 abc 11abc 21"});
+    ASSERT_NE(board, nullptr);
+    for (int col = 0; col < 5; ++col) {
+        EXPECT_EQ(KernelGame::RugBox_Arr[0][col], nullptr) << col;
+        EXPECT_EQ(KernelGame::ObstacleBox_Arr[0][col], nullptr) << col;
+        ASSERT_NE(KernelGame::CandyBox_Arr[0][col], nullptr) << "filled at random, " << col;
+    }
+    EXPECT_EQ(KernelGame::CandyBox_Arr[0][5]->m_type, 21);
+    EXPECT_TRUE(logContains("name \"11abc\" is not a whole-number map code; skipped"));
+    EXPECT_TRUE(logContains("level900.tmx"));
+}
+
+TEST_F(MapLoading, AMapOverTwentyCellsIsNotPlayed) {
+    clearLog();
+    std::string wide = "11";
+    for (int col = 1; col < 21; ++col) wide += col % 2 ? " 21" : " 11";
+    buildBoard({wide});
+    EXPECT_EQ(KernelGame::Row_InMap, 0);
+    EXPECT_EQ(KernelGame::Col_InMap, 0);
+    EXPECT_TRUE(logContains("level900.tmx is 21 x 1 cells, outside the board's 1 x 1 to 20 x 20"));
 }
 
 TEST_F(MapLoading, MissingMapLeavesAnEmptyBoard) {

@@ -7,6 +7,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/PlistReader.h"
+#include "board/MapObject.h"
 #include "engine/TMXReader.h"
 #include "level/Level.h"
 
@@ -158,17 +159,18 @@ std::vector<std::string> checkMap(int level, const eng::TMXMapInfo& map, const R
             return it == o.end() ? nullptr : &it->second;
         };
         const std::string name = get("name") ? get("name")->asString() : "";
-        int code = 0, used = 0;
-        if (std::sscanf(name.c_str(), "%d%n", &code, &used) != 1 || used != int(name.size())) {
-            fault("object named \"" + name + "\" is not a map code");
+        // The board's own reading: a whole-number name, a position on the map.
+        MapObject read;
+        std::string why;
+        if (!readMapObject(o, rows, cols, read, why)) {
+            fault(why);
             continue;
         }
+        const int code = read.code, row = read.row, col = read.col;
         if (!get("gid")) fault("object " + name + " is not a tile object (it would not show in the editor)");
-        const double x = get("x") ? get("x")->asDouble() : -1, y = get("y") ? get("y")->asDouble() : -1;
-        const int ix = int(x), iy = int(y);
-        const int col = ix / kCell, row = iy / kCell + 1;
-        if (std::fmod(x, kCell) != 0 || std::fmod(y, kCell) != 0 || x < 0 || col >= cols || row < 0 || row >= rows) {
-            fault("object " + name + " at (" + std::to_string(ix) + ", " + std::to_string(iy) +
+        const double x = get("x")->asDouble(), y = get("y")->asDouble();
+        if (std::fmod(x, kCell) != 0 || std::fmod(y, kCell) != 0 || x < 0) {
+            fault("object " + name + " at (" + std::to_string(int(x)) + ", " + std::to_string(int(y)) +
                   ") is not snapped to a cell of the board");
             continue;
         }
