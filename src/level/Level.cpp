@@ -1,8 +1,11 @@
 #include "level/Level.h"
 #include "engine/Resets.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
+
+#include "board/BoardTypes.h"
 
 #include "engine/Log.h"
 #include "engine/PlistReader.h"
@@ -53,31 +56,21 @@ Level* readRecord(const eng::ValueMap& root, int index) {
     for (const char* name : {"move", "pos", "show", "targets"})
         if (eng::valueForKey(fields, name).isNull()) return broken(std::string("missing \"") + name + "\"");
 
-    std::string why;
-    std::vector<std::pair<int, int>> show, targets;
-    if (!Level::parsePairs(eng::valueForKey(fields, "show").asString(), Level::kMaxShowPairs, show, why))
-        return broken("\"show\": " + why);
-    if (!Level::parsePairs(eng::valueForKey(fields, "targets").asString(), Level::kMaxTargetPairs, targets, why))
-        return broken("\"targets\": " + why);
-
-    int weights = 0;
-    bool anyPositive = false;
-    for (const auto& [type, weight] : show) {
-        if (weight > 0) {
-            weights += weight;
-            anyPositive = true;
-        }
+    Level::Fields read;
+    const std::vector<std::string> faults =
+        Level::recordFaults(eng::valueForKey(fields, "move").asString(), eng::valueForKey(fields, "show").asString(),
+                            eng::valueForKey(fields, "targets").asString(), read);
+    if (!faults.empty()) {
+        // Every fault named, the record not played.
+        for (size_t i = 0; i + 1 < faults.size(); ++i) report(key, faults[i]);
+        return broken(faults.back());
     }
-    if (!anyPositive) return broken("\"show\" has no positive weight");
-    if (weights > Level::kSpawnPoolSize) return broken("\"show\" weights add up to " + std::to_string(weights) + " (over 100)");
-    if (targets.empty() || targets.size() > size_t(Level::kMaxTargets))
-        return broken("needs 1 to 4 targets, has " + std::to_string(targets.size()));
 
     std::vector<_Show> showRecords;
-    for (const auto& [type, weight] : show) showRecords.push_back({Level::TranslateType(type), weight});
+    for (const auto& [type, weight] : read.show) showRecords.push_back({Level::TranslateType(type), weight});
     std::vector<_Target> targetRecords;
-    for (const auto& [type, count] : targets) targetRecords.push_back({Level::TranslateType(type), count});
-    const int move = Level::leadingInteger(eng::valueForKey(fields, "move").asString());
+    for (const auto& [type, count] : read.targets) targetRecords.push_back({Level::TranslateType(type), count});
+    const int move = read.move;
     const eng::Vec2 pos = eng::PointFromString(eng::valueForKey(fields, "pos").asString());
     return new Level(pos, move, int(showRecords.size()), showRecords.data(), int(targetRecords.size()),
                      targetRecords.data());
@@ -168,6 +161,47 @@ bool Level::parsePairs(const std::string& text, size_t maxPairs, std::vector<std
         out.emplace_back(leadingInteger(piece.substr(0, colon)), leadingInteger(piece.substr(colon + 1)));
     }
     return true;
+}
+
+std::vector<std::string> Level::recordFaults(const std::string& move, const std::string& show,
+                                            const std::string& targets, Fields& out) {
+    std::vector<std::string> faults;
+    auto fault = [&faults](const std::string& s) { faults.push_back(s); };
+    out.move = isWholeNumber(move) ? leadingInteger(move) : 0;
+    if (!isWholeNumber(move) || move.size() > 3 || out.move < kMinMoves || out.move > kMaxMoves)
+        fault("moves \"" + move + "\" is not a whole number from 1 to 99");
+
+    std::string why;
+    if (!parsePairs(show, kMaxShowPairs, out.show, why, true)) fault("show: " + why);
+    int weights = 0, positive = 0;
+    for (const auto& [type, weight] : out.show) {
+        weights += weight > 0 ? weight : 0;
+        positive += weight > 0;
+        if (!code::isCandyCode(type) || code::isCollectible(type))
+            fault("show code " + std::to_string(type) + " is not a candy the board can spawn");
+        if (weight < 0) fault("show weight " + std::to_string(weight) + " of code " + std::to_string(type) + " is below 0");
+    }
+    if (weights > kSpawnPoolSize)
+        fault("show weights add up to " + std::to_string(weights) + ", more than " + std::to_string(kSpawnPoolSize));
+    if (positive == 0) fault("show has no positive weight");
+
+    if (!parsePairs(targets, kMaxTargetPairs, out.targets, why, true)) fault("targets: " + why);
+    if (out.targets.empty() || out.targets.size() > size_t(kMaxTargets)) fault("needs 1 to 4 targets");
+    std::vector<int> seen;
+    for (const auto& [type, count] : out.targets) {
+        if (!code::isCountedTarget(type))
+            fault("target code " + std::to_string(type) + " cannot be collected (the board never counts it)");
+        if (count < 1) fault("target " + std::to_string(type) + " asks for " + std::to_string(count));
+        if (std::find(seen.begin(), seen.end(), type) != seen.end())
+            fault("target " + std::to_string(type) + " appears twice");
+        seen.push_back(type);
+        if (code::isPlainCandy(type)) {
+            bool spawns = false;
+            for (const auto& [spawn, weight] : out.show) spawns |= spawn == type && weight > 0;
+            if (!spawns) fault("target candy " + std::to_string(type) + " never spawns");
+        }
+    }
+    return faults;
 }
 
 int Level::GetTargetSum() const {

@@ -26,6 +26,8 @@ public:
     // The display has four target slots.
     static constexpr int kMaxTargets = 4;
     static constexpr int kSpawnPoolSize = 100;
+    static constexpr int kMinMoves = 1;
+    static constexpr int kMaxMoves = 99;
 
     Level(eng::Vec2 pos, int move, int show_num, const _Show* show, int target_num, const _Target* targets);
 
@@ -47,6 +49,21 @@ public:
     // tools' check); the game reads the leading integer of each side.
     static bool parsePairs(const std::string& text, size_t maxPairs, std::vector<std::pair<int, int>>& out,
                            std::string& why, bool strict = false);
+
+    // What a record's "move", "show" and "targets" strings give, as far as
+    // they can be read.
+    struct Fields {
+        int move = 0;
+        std::vector<std::pair<int, int>> show, targets;
+    };
+    // The rules a record must meet to be played; the level tools check the
+    // same. Moves a whole number from 1 to 99; "show" and "targets" lists of
+    // code:number pairs within the limits; spawn codes the board can spawn,
+    // no weight below 0 and 1 to 100 of them in all; 1 to 4 targets the board
+    // counts, each asked for at least once and only once, a candy target
+    // among the spawns. One line a fault; none when the record is playable.
+    static std::vector<std::string> recordFaults(const std::string& move, const std::string& show,
+                                                 const std::string& targets, Fields& out);
 
     int GetTargetSum() const;
     bool isPlayable() const { return m_playable; }

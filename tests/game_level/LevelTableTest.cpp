@@ -28,7 +28,7 @@ protected:
         for (int i = 0; i < Level::kLevelCount; ++i) {
             if (missing.count(i)) continue;
             Record r = special.count(i) ? special.at(i) : Record{};
-            if (!special.count(i)) r.move = std::to_string(10 + i);
+            if (!special.count(i)) r.move = std::to_string(10 + i % 80);
             out << "<key>level" << i << "</key><dict>";
             for (const auto& [k, v] : {std::pair{"move", r.move}, {"pos", r.pos}, {"show", r.show},
                                        {"targets", r.targets}})
@@ -42,22 +42,22 @@ protected:
 
 TEST_F(LevelTable, RecordsByIndexAndTheirLists) {
     Record doubled;
-    doubled.show = "0:50,,1:50";
+    doubled.show = "11:50,,21:50";
     doubled.targets = "-1:40";
     Record mixed;
-    mixed.show = "2:-5, 3:10";
-    mixed.targets = "0:30,9:2";
+    mixed.show = "21:0, 31:10";
+    mixed.targets = "31:30,9:2";
     mixed.pos = "{ 100 , 2400 }";
-    mixed.move = " 18 moves";
+    mixed.move = " 18";
     writeTable({{4, doubled}, {5, mixed}});
 
     const auto& table = Level::getLevels();
     EXPECT_EQ(table[0]->move, 10);     // level 1 comes from "level0"
-    EXPECT_EQ(table[149]->move, 159);  // level 150 from "level149"
+    EXPECT_EQ(table[149]->move, 79);   // level 150 from "level149"
 
     const Level& five = *table[4];
     ASSERT_EQ(five.show_num, 2);
-    EXPECT_EQ(five.show[0].type, 0);
+    EXPECT_EQ(five.show[0].type, 11);
     EXPECT_EQ(five.show[1].weight, 50);
     ASSERT_EQ(five.target_num, 1);
     EXPECT_EQ(five.targets[0].type, -1);
@@ -65,8 +65,8 @@ TEST_F(LevelTable, RecordsByIndexAndTheirLists) {
 
     const Level& six = *table[5];
     ASSERT_EQ(six.show_num, 2);
-    EXPECT_EQ(six.show[0].weight, -5);  // listed, never spawns
-    EXPECT_EQ(six.show[1].type, 3);
+    EXPECT_EQ(six.show[0].weight, 0);  // listed, never spawns
+    EXPECT_EQ(six.show[1].type, 31);
     EXPECT_EQ(six.GetTargetSum(), 32);
     EXPECT_EQ(six.move, 18);
     EXPECT_EQ(six.pos, eng::Vec2(100, 2400));
@@ -99,14 +99,33 @@ TEST_F(LevelTable, BrokenRecordsAreReportedAndNotPlayable) {
     noWeight.show = "11:0,21:-1";
     longList.show = std::string(120, ',') + "11:20";
     noMove.move = "-";
+    // What the level check names, the game refuses to play too.
+    auto withMove = [](const char* move) {
+        Record r;
+        r.move = move;
+        return r;
+    };
+    Record negativeCount, unknownTarget, unknownSpawn, negativeWeight;
+    negativeCount.targets = "11:-10";
+    unknownTarget.targets = "999:5";
+    unknownSpawn.show = "999:50,11:20";
+    negativeWeight.show = "11:50,21:-20";
     const Case cases[] = {
-        {1, noColon, "level1: \"show\": pair \"2130\" has no ':'"},
-        {2, tooMany, "level2: needs 1 to 4 targets, has 5"},
-        {3, noTargets, "level3: needs 1 to 4 targets, has 0"},
-        {4, heavy, "level4: \"show\" weights add up to 120 (over 100)"},
-        {5, noWeight, "level5: \"show\" has no positive weight"},
-        {6, longList, "level6: \"show\": longer than 99 characters"},
+        {1, noColon, "level1: show: pair \"2130\" has no ':'"},
+        {2, tooMany, "level2: needs 1 to 4 targets"},
+        {3, noTargets, "level3: needs 1 to 4 targets"},
+        {4, heavy, "level4: show weights add up to 120, more than 100"},
+        {5, noWeight, "level5: show has no positive weight"},
+        {6, longList, "level6: show: longer than 99 characters"},
         {7, noMove, "level7: missing \"move\""},
+        {9, withMove("-5"), "level9: moves \"-5\" is not a whole number from 1 to 99"},
+        {10, withMove("0"), "level10: moves \"0\" is not a whole number from 1 to 99"},
+        {11, withMove("abc"), "level11: moves \"abc\" is not a whole number from 1 to 99"},
+        {12, withMove("99999999999"), "level12: moves \"99999999999\" is not a whole number from 1 to 99"},
+        {13, negativeCount, "level13: target 11 asks for -10"},
+        {14, unknownTarget, "level14: target code 999 cannot be collected (the board never counts it)"},
+        {15, unknownSpawn, "level15: show code 999 is not a candy the board can spawn"},
+        {16, negativeWeight, "level16: show weight -20 of code 21 is below 0"},
     };
     std::map<int, Record> special;
     for (const auto& c : cases) special[c.index] = c.record;

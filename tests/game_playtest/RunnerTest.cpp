@@ -89,6 +89,14 @@ TEST_F(PlaytestProgram, BrokenLevelContentExitsThreeNamingTheFile) {
     const Outcome o = run("--level 5 --bot greedy --resources " + dir);
     EXPECT_EQ(o.status, 3) << o.err;
     EXPECT_NE(o.err.find(dir + "/level5.tmx"), std::string::npos) << o.err;
+
+    // A record the game would not play: its file and entry named, nothing played.
+    const std::string moves = levelWithMoves("negative-moves", 5, -5);
+    const Outcome record = run("--level 5 --bot greedy --resources " + moves + " --record " + path("r.jsonl"));
+    EXPECT_EQ(record.status, 3) << record.err;
+    EXPECT_NE(record.err.find(moves + "/levels.plist: levels.plist: level4: moves \"-5\" is not a whole number"),
+              std::string::npos)
+        << record.err;
 }
 
 TEST_F(PlaytestProgram, ScriptedSwipesThatCannotHappenAreRecordedThenTheRunStops) {

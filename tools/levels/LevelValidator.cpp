@@ -34,14 +34,6 @@ std::string recordPrefix(int level) {
 }
 std::string mapPrefix(int level) { return "level" + std::to_string(level) + ".tmx: "; }
 
-// The loader's own parser, strict: every side a whole number.
-bool parsePairs(const std::string& text, size_t maxPairs, std::vector<Pair>& out, std::string& why) {
-    std::vector<std::pair<int, int>> pairs;
-    if (!Level::parsePairs(text, maxPairs, pairs, why, true)) return false;
-    for (const auto& [code, value] : pairs) out.push_back({code, value});
-    return true;
-}
-
 bool isString(const eng::ValueMap& m, const std::string& key) {
     auto it = m.find(key);
     return it != m.end() && it->second.getType() == eng::Value::Type::STRING;
@@ -71,12 +63,16 @@ std::vector<std::string> checkRecord(int level, const eng::ValueMap& entry, Reco
         if (!isString(entry, key)) fault(std::string("\"") + key + "\" missing or not a string");
     if (!faults.empty()) return faults;
 
-    const std::string move = entry.at("move").asString();
-    int used = 0;
-    if (std::sscanf(move.c_str(), "%d%n", &out.move, &used) != 1 || used != int(move.size()) || out.move < 1 ||
-        out.move > 99)
-        fault("moves \"" + move + "\" is not a whole number from 1 to 99");
+    // The game's own rules for what it plays.
+    Level::Fields fields;
+    for (const std::string& f : Level::recordFaults(entry.at("move").asString(), entry.at("show").asString(),
+                                                    entry.at("targets").asString(), fields))
+        fault(f);
+    out.move = fields.move;
+    for (const auto& [code, value] : fields.show) out.show.push_back({code, value});
+    for (const auto& [code, value] : fields.targets) out.targets.push_back({code, value});
 
+    int used = 0;
     const std::string pos = entry.at("pos").asString();
     float x = 0, y = 0;
     if (std::sscanf(pos.c_str(), "{%f,%f}%n", &x, &y, &used) != 2 || used != int(pos.size())) {
@@ -92,35 +88,8 @@ std::vector<std::string> checkRecord(int level, const eng::ValueMap& entry, Reco
                   " up the map, above the highest the map scrolls to (" + std::to_string(int(kMapReach)) + ")");
     }
 
-    std::string why;
-    if (!parsePairs(entry.at("show").asString(), Level::kMaxShowPairs, out.show, why)) fault("show: " + why);
-    int weights = 0, positive = 0;
-    for (const Pair& p : out.show) {
-        weights += p.value > 0 ? p.value : 0;
-        positive += p.value > 0;
-        if (!code::isCandyCode(p.code) || code::isCollectible(p.code))
-            fault("show code " + std::to_string(p.code) + " is not a candy the board can spawn");
-    }
-    if (weights > Level::kSpawnPoolSize)
-        fault("show weights add up to " + std::to_string(weights) + ", more than " +
-              std::to_string(Level::kSpawnPoolSize));
-    if (positive == 0) fault("show has no positive weight");
-
-    if (!parsePairs(entry.at("targets").asString(), Level::kMaxTargetPairs, out.targets, why))
-        fault("targets: " + why);
-    if (out.targets.empty() || out.targets.size() > size_t(Level::kMaxTargets)) fault("needs 1 to 4 targets");
     std::set<int> seen;
-    for (const Pair& t : out.targets) {
-        if (!code::isCountedTarget(t.code))
-            fault("target code " + std::to_string(t.code) + " cannot be collected (the board never counts it)");
-        if (t.value < 1) fault("target " + std::to_string(t.code) + " asks for " + std::to_string(t.value));
-        if (!seen.insert(t.code).second) fault("target " + std::to_string(t.code) + " appears twice");
-        if (code::isPlainCandy(t.code)) {
-            bool spawns = false;
-            for (const Pair& p : out.show) spawns |= p.code == t.code && p.value > 0;
-            if (!spawns) fault("target candy " + std::to_string(t.code) + " never spawns");
-        }
-    }
+    for (const Pair& t : out.targets) seen.insert(t.code);
     auto need = kTipTargets.find(level);
     if (need != kTipTargets.end())
         for (int code : need->second)
