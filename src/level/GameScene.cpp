@@ -13,12 +13,14 @@
 #include "engine/Scheduler.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "engine/VisibleRect.h"
 #include "host/MyJniHelper.h"
 #include "level/AudioSystem.h"
 #include "level/KeyboardPlay.h"
+#include "level/LevelContent.h"
 #include "level/SceneFlow.h"
 #include "level/TopGame.h"
 
@@ -84,6 +86,15 @@ bool GameScene::init() {
     m_tipsOpened = false;
     m_tipButton = nullptr;
     m_z = 0;
+
+    // A level whose map or candy sheet cannot make a board is not played: no
+    // life spent, back to the world map on the next frame.
+    const std::vector<std::string> faults = levelContentFaults(TopGame::m_level, TopGame::m_show, TopGame::m_show_num);
+    if (!faults.empty()) {
+        for (const std::string& fault : faults) eng::log("%s; level %d is not played", fault.c_str(), TopGame::m_level);
+        scheduleOnce([](float) { SceneFlow::replace(SceneFlow::Screen::WorldMap, 0.f); }, 0.f, "unplayable");
+        return true;
+    }
 
     const Vec2 centre = eng::VisibleRect::center();
     eng::Sprite* background = gameSprite(backgroundForLevel(TopGame::m_level));

@@ -12,6 +12,7 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PanelParts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneFlow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LevelBoardHud.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LevelContent.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TipScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialogLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BuyStepPanel.cpp

@@ -12,6 +12,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
 #include "engine/UserDefault.h"
 #include "host/HostBackend.h"
 #include "level/AudioSystem.h"
@@ -112,6 +113,40 @@ TEST_F(GameSceneTest, ABoardThatCanNeverMoveEndsTheLevelWithTheLifeKept) {
     EXPECT_EQ(GameScene::GameScene_delegate, nullptr) << "left for the world map";
     EXPECT_NE(LevelsScene::LevelsScene_delegate, nullptr);
     EXPECT_EQ(purchaseAPI::getCurLives(), lives) << "the life spent on it came back";
+}
+
+TEST_F(GameSceneTest, ALevelWithoutAMapOrCandyPicturesIsNotPlayedAndCostsNoLife) {
+    eng::FileUtils::getInstance().addSearchPath(OSR_FIXTURES_DIR "/economy", true);
+    ASSERT_TRUE(purchaseAPI::initPurchaseSystem("economy.plist", "economy.png"));
+    const int lives = purchaseAPI::getCurLives();
+    struct Case {
+        const char* what;
+        bool writeTheMap;
+        const char* logged;
+    } cases[] = {
+        {"no map", false, "level900.tmx: "},
+        {"no candy pictures", true, "Candy.plist: no picture for candy 11 (the candy sheet is missing or broken)"},
+    };
+    for (const Case& c : cases) {
+        if (c.writeTheMap) {
+            writeMap(kBoard, 900);
+            eng::SpriteFrameCache::getInstance().removeSpriteFrameByName("Candy11.png");
+        }
+        m_show = {{11, 50}, {21, 50}};
+        TopGame::m_level = 900;
+        TopGame::m_show = m_show.data();
+        TopGame::m_show_num = int(m_show.size());
+        setTargets({{11, 5}});
+        clearLog();
+        runScene(GameScene::createScene());
+        step(0.1f);
+        EXPECT_EQ(GameScene::GameScene_delegate, nullptr) << c.what;
+        EXPECT_NE(LevelsScene::LevelsScene_delegate, nullptr) << c.what;
+        EXPECT_EQ(KernelGame::myKernelGame, nullptr) << c.what;
+        EXPECT_EQ(purchaseAPI::getCurLives(), lives) << c.what << ": no life spent";
+        EXPECT_TRUE(logContains(c.logged)) << c.what;
+        EXPECT_TRUE(logContains("level 900 is not played")) << c.what;
+    }
 }
 
 TEST_F(GameSceneTest, LeavingTheSceneStopsItsListenersAndTellsTheHost) {

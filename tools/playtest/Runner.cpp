@@ -25,6 +25,7 @@
 #include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
 #include "level/Level.h"
+#include "level/LevelContent.h"
 #include "level/OpenLevel.h"
 
 namespace playtest {
@@ -77,6 +78,12 @@ std::vector<std::string> contentFaults(int level) {
         if (faults.empty()) faults.push_back(where(Level::kFileName) + ": level " + std::to_string(level) + " is broken");
         return faults;
     }
+    // What the game scene itself would refuse, then the level check's map rules.
+    for (const std::string& fault : levelContentFaults(level, record->show, record->show_num)) {
+        const std::string file = fault.substr(0, fault.find(':'));
+        faults.push_back(where(file) + ": " + fault);
+    }
+    if (!faults.empty()) return faults;
     const std::string mapFile = "level" + std::to_string(level) + ".tmx";
     std::string error;
     eng::TMXMapInfo* map = eng::TMXMapInfo::create(mapFile, &error);
