@@ -173,7 +173,8 @@ std::vector<std::string> Level::recordFaults(const std::string& move, const std:
 
     std::string why;
     if (!parsePairs(show, kMaxShowPairs, out.show, why, true)) fault("show: " + why);
-    int weights = 0, positive = 0;
+    long long weights = 0;
+    int positive = 0;
     for (const auto& [type, weight] : out.show) {
         weights += weight > 0 ? weight : 0;
         positive += weight > 0;
@@ -191,7 +192,9 @@ std::vector<std::string> Level::recordFaults(const std::string& move, const std:
     for (const auto& [type, count] : out.targets) {
         if (!code::isCountedTarget(type))
             fault("target code " + std::to_string(type) + " cannot be collected (the board never counts it)");
-        if (count < 1) fault("target " + std::to_string(type) + " asks for " + std::to_string(count));
+        if (count < 1 || count > kMaxTargetCount)
+            fault("target " + std::to_string(type) + " asks for " + std::to_string(count) + ", not 1 to " +
+                  std::to_string(kMaxTargetCount));
         if (std::find(seen.begin(), seen.end(), type) != seen.end())
             fault("target " + std::to_string(type) + " appears twice");
         seen.push_back(type);

@@ -28,6 +28,7 @@ public:
     static constexpr int kSpawnPoolSize = 100;
     static constexpr int kMinMoves = 1;
     static constexpr int kMaxMoves = 99;
+    static constexpr int kMaxTargetCount = 999;
 
     Level(eng::Vec2 pos, int move, int show_num, const _Show* show, int target_num, const _Target* targets);
 
@@ -60,7 +61,7 @@ public:
     // same. Moves a whole number from 1 to 99; "show" and "targets" lists of
     // code:number pairs within the limits; spawn codes the board can spawn,
     // no weight below 0 and 1 to 100 of them in all; 1 to 4 targets the board
-    // counts, each asked for at least once and only once, a candy target
+    // counts, each asked for 1 to 999 times and only once, a candy target
     // among the spawns. One line a fault; none when the record is playable.
     static std::vector<std::string> recordFaults(const std::string& move, const std::string& show,
                                                  const std::string& targets, Fields& out);

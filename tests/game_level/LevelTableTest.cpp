@@ -122,7 +122,7 @@ TEST_F(LevelTable, BrokenRecordsAreReportedAndNotPlayable) {
         {10, withMove("0"), "level10: moves \"0\" is not a whole number from 1 to 99"},
         {11, withMove("abc"), "level11: moves \"abc\" is not a whole number from 1 to 99"},
         {12, withMove("99999999999"), "level12: moves \"99999999999\" is not a whole number from 1 to 99"},
-        {13, negativeCount, "level13: target 11 asks for -10"},
+        {13, negativeCount, "level13: target 11 asks for -10, not 1 to 999"},
         {14, unknownTarget, "level14: target code 999 cannot be collected (the board never counts it)"},
         {15, unknownSpawn, "level15: show code 999 is not a candy the board can spawn"},
         {16, negativeWeight, "level16: show weight -20 of code 21 is below 0"},
