@@ -297,7 +297,7 @@ void KernelGame::afterRestart() {
         }
         if (!redrawCandies()) {
             ControlTouch = true;
-            log("board: no arrangement of the candies of level %d gives a legal move; the level ends, the life kept",
+            warn("board: no arrangement of the candies of level %d gives a legal move; the level ends, the life kept",
                 PlayState::level);
             boardHud().leaveDeadBoard();
             return;

@@ -91,7 +91,7 @@ bool GameScene::init() {
     // life spent, back to the world map on the next frame.
     const std::vector<std::string> faults = levelContentFaults(TopGame::m_level, TopGame::m_show, TopGame::m_show_num);
     if (!faults.empty()) {
-        for (const std::string& fault : faults) eng::log("%s; level %d is not played", fault.c_str(), TopGame::m_level);
+        for (const std::string& fault : faults) eng::warn("%s; level %d is not played", fault.c_str(), TopGame::m_level);
         scheduleOnce([](float) { SceneFlow::replace(SceneFlow::Screen::WorldMap, 0.f); }, 0.f, "unplayable");
         return true;
     }
