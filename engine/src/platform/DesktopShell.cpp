@@ -66,6 +66,9 @@ DesktopShell::~DesktopShell() {
 }
 
 void releaseEngineResources() {
+    // The texture loader posts to the director's scheduler: it stops before
+    // the director goes, or a load finishing at exit lands on a freed one.
+    TextureCache::reset();
     Director::reset();
     for (int i = 0; i < 16 && AutoreleasePool::getInstance().size() > 0; ++i) AutoreleasePool::getInstance().clear();
     SpriteFrameCache::reset();
