@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -37,8 +38,11 @@ protected:
     }
     // Always with a private store, never the player's.
     ProgramRun run(const std::string& args) const {
-        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" OSR_GAME_BINARY
-                                    "' --data-dir '" + (dir / "data").string() + "' " + args + " > '" +
+        return runWith("", "--data-dir '" + (dir / "data").string() + "' " + args);
+    }
+    ProgramRun runWith(const std::string& environment, const std::string& args) const {
+        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + environment + " '" OSR_GAME_BINARY
+                                    "' " + args + " > '" +
                                     (dir / "out.txt").string() + "' 2> '" + (dir / "err.txt").string() + "'";
         const int status = std::system(command.c_str());
         ProgramRun r;
@@ -96,4 +100,30 @@ TEST_F(ExecutableTest, ALevelPlaysQuietlyUnlessVerbose) {
     const ProgramRun verbose = run("--headless --seconds 4 --seed 7 --level 3 --verbose");
     ASSERT_EQ(verbose.exitCode, 0) << verbose.err;
     EXPECT_NE(verbose.err.find("opened level 3 directly"), std::string::npos) << verbose.err;
+}
+
+TEST_F(ExecutableTest, HeadlessWithoutADataDirLeavesThePlayersSaveAlone) {
+    // A player's home with a save in it, and a temporary folder of its own.
+    const fs::path home = dir / "home", tmp = dir / "tmp";
+    const fs::path save = home / ".local/share/OrchardSweetRush/UserDefault.xml";
+    fs::create_directories(save.parent_path());
+    fs::create_directories(tmp);
+    { std::ofstream(save) << "<?xml version=\"1.0\"?><userDefaultRoot/>"; }
+    const auto before = fs::last_write_time(save);
+    const std::string env = "HOME='" + home.string() + "' TMPDIR='" + tmp.string() +
+                            "' XDG_DATA_HOME= XDG_CONFIG_HOME=";
+    const ProgramRun r = runWith(env, "--headless --seconds 1 --seed 3");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(fs::last_write_time(save), before);
+    std::vector<fs::path> written;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.path() != save && e.path().parent_path() != dir && !fs::is_directory(e.path()))
+            written.push_back(e.path());
+    EXPECT_TRUE(written.empty()) << written.front();
+    EXPECT_TRUE(fs::is_empty(tmp)) << "the throw-away store is gone at the end";
+
+    // The help says where the real one is.
+    const ProgramRun help = runWith(env, "--help");
+    EXPECT_NE(help.out.find("Saved game: " + (home / ".local/share/OrchardSweetRush").string()), std::string::npos)
+        << help.out;
 }

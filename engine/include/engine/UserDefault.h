@@ -28,6 +28,8 @@ public:
     // empty dir goes back to the default.
     static void setDataDirectory(const std::string& dir);
     static std::string getDataDirectory();
+    // The folder given to setDataDirectory (empty: the default is in use).
+    static const std::string& getDataDirectorySetting();
     // Full path of the store's file.
     static std::string getFilePath();
     // Where the last good copy is kept: beside the file the store writes (the

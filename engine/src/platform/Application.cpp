@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "DesktopShell.h"
 #include "engine/UserDefault.h"
@@ -18,6 +19,37 @@ std::string withSlash(std::string folder) {
     if (!folder.empty() && folder.back() != '/') folder += '/';
     return folder;
 }
+
+// A headless run without --data-dir keeps its store in a fresh folder of its
+// own, gone at the end, so tools and scripts never touch the player's save.
+class ThrowAwayDataFolder {
+public:
+    ThrowAwayDataFolder() {
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "orchard-sweet-rush-XXXXXX").string();
+        if (ec || !mkdtemp(pattern.data())) {
+            // Nowhere to put it: the store then has nowhere to go either, rather than the real save.
+            pattern = "/nonexistent/orchard-sweet-rush-headless";
+        } else {
+            m_folder = pattern;
+        }
+        m_previous = UserDefault::getDataDirectorySetting();
+        UserDefault::setDataDirectory(pattern);
+    }
+    ~ThrowAwayDataFolder() {
+        // Forgotten, not reloaded: loading would create the previous folder.
+        UserDefault::reset();
+        UserDefault::setDataDirectory(m_previous);
+        std::error_code ec;
+        if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ec);
+    }
+    ThrowAwayDataFolder(const ThrowAwayDataFolder&) = delete;
+    ThrowAwayDataFolder& operator=(const ThrowAwayDataFolder&) = delete;
+
+private:
+    std::string m_folder;
+    std::string m_previous;
+};
 }  // namespace
 
 Application::Application() { s_instance = this; }
@@ -35,7 +67,13 @@ int Application::run(const DesktopOptions& options) {
     m_steppedFrames = 0;
     m_gameTime = 0.0;
     if (options.seed) srand48(*options.seed);
-    if (!options.dataDir.empty()) UserDefault::setDataDirectory(options.dataDir);
+    std::optional<ThrowAwayDataFolder> throwAway;
+    if (!options.dataDir.empty()) {
+        UserDefault::setDataDirectory(options.dataDir);
+    } else if (options.headless) {
+        throwAway.emplace();
+    }
+    // The shell goes first: it saves into the store on its way out.
     DesktopShell shell(*this, m_options);
     return shell.run();
 }

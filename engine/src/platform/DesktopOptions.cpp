@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "engine/OptionParser.h"
+#include "engine/UserFolders.h"
 
 namespace eng {
 
@@ -11,7 +12,8 @@ namespace {
 // Declared in the order the help lists them.
 void declare(OptionParser& p, DesktopOptions& o) {
     p.flag({"--headless"}, o.headless, {"", "no window and no sound; the game clock steps 1/60 s per frame"});
-    p.path("--data-dir", o.dataDir, "--data-dir needs a path", {"DIR", "keep the saved game in DIR"});
+    p.path("--data-dir", o.dataDir, "--data-dir needs a path",
+           {"DIR", "keep the saved game in DIR (headless without it: a throw-away folder)"});
     p.path("--resources", o.resourcesDir, "--resources needs a path",
            {"DIR", "look for images, fonts and sounds in DIR first"});
     p.whole("--seed", LONG_MIN, LONG_MAX, [&o](long v) { o.seed = v; }, "--seed needs a whole number",
@@ -59,7 +61,12 @@ std::string desktopUsage(const std::string& programName) {
     return "Usage: " + programName + " [options]\n\n" + p.helpLines(20) +
            "\n"
            "In the window: the left mouse button is your finger, Escape is the back key,\n"
-           "F12 saves a screenshot in the current folder.\n";
+           "F11 or Alt+Enter switches fullscreen, F12 saves a screenshot in the current folder.\n"
+           "A gamepad works too: the d-pad or left stick moves, A is Enter, B is back,\n"
+           "the shoulder buttons pick boosters.\n"
+           "\n"
+           "Saved game: " + userDataFolder() + "\n"
+           "Window size and place: " + userConfigFolder() + "/" + kWindowSettingsFile + "\n";
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/Log.h"
+#include "engine/UserFolders.h"
 
 namespace eng {
 
@@ -31,17 +32,6 @@ bool isRegularFile(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-std::string defaultWritablePath() {
-    std::string base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
-        base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = std::string(home) + "/.local/share";
-    } else {
-        base = std::filesystem::temp_directory_path().string();
-    }
-    return asFolder(base) + "OrchardSweetRush/";
-}
 
 }  // namespace
 
@@ -176,7 +166,7 @@ std::string FileUtils::getWritablePath() const {
     std::string path;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_writablePath.empty()) m_writablePath = defaultWritablePath();
+        if (m_writablePath.empty()) m_writablePath = asFolder(userDataFolder());
         path = m_writablePath;
     }
     std::error_code ec;

@@ -2,7 +2,6 @@
 #include "engine/Resets.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +14,7 @@
 #include <optional>
 
 #include "engine/Log.h"
+#include "engine/UserFolders.h"
 #include "storage/AtomicFile.h"
 #include "storage/StoreFormat.h"
 
@@ -22,7 +22,6 @@ namespace eng {
 namespace {
 
 constexpr const char* kFileName = "UserDefault.xml";
-constexpr const char* kAppFolder = "OrchardSweetRush";
 constexpr const char* kBackupSuffix = ".bak";
 
 UserDefault* s_instance = nullptr;
@@ -31,21 +30,6 @@ const ResetRegistrar g_storeReset(
     "store", [] { UserDefault::reset(); }, reset_order::kEngine + 1,
     [] { return std::string(s_instance ? "loaded" : "none"); });
 std::string s_dataDirectory;  // empty = the per-user default
-
-std::string defaultDataDirectory() {
-    // XDG says relative values are to be ignored.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/" + kAppFolder;
-    const char* home = std::getenv("HOME");
-    std::string base = home && home[0] ? home : "";
-    if (base.empty()) {
-        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) base = pw->pw_dir;
-    }
-    const char* under = "/.local/share/";
-    // No home at all: beside the working folder.
-    if (base.empty()) under = "./.local/share/";
-    return base + under + kAppFolder;
-}
 
 bool ensureDirectory(const std::string& dir) {
     std::error_code ec;
@@ -128,8 +112,10 @@ void UserDefault::setDataDirectory(const std::string& dir) {
 }
 
 std::string UserDefault::getDataDirectory() {
-    return s_dataDirectory.empty() ? defaultDataDirectory() : s_dataDirectory;
+    return s_dataDirectory.empty() ? userDataFolder() : s_dataDirectory;
 }
+
+const std::string& UserDefault::getDataDirectorySetting() { return s_dataDirectory; }
 
 std::string UserDefault::getFilePath() { return getDataDirectory() + "/" + kFileName; }
 

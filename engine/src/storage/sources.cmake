@@ -2,4 +2,5 @@ list(APPEND ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AtomicFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StoreFormat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UserDefault.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UserFolders.cpp
 )
