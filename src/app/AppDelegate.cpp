@@ -19,15 +19,31 @@
 #ifndef OSR_RESOURCES_DIR
 #define OSR_RESOURCES_DIR ""
 #endif
+#ifndef OSR_CONTENT_FROM_BIN
+#define OSR_CONTENT_FROM_BIN ""
+#endif
+#ifndef OSR_CONTENT_INSTALLED
+#define OSR_CONTENT_INSTALLED ""
+#endif
 
 std::vector<std::string> AppDelegate::shippedResourceFolders() {
-    // The source tree's Resources/ while developing, the one next to the
-    // program once installed.
     const std::string exeDir = eng::Application::getExecutableDirectory();
-    std::vector<std::string> folders;
-    for (const std::string& folder : {std::string(OSR_RESOURCES_DIR), exeDir + "Resources", exeDir + "../Resources"}) {
+    auto exists = [](const std::string& folder) {
         std::error_code ec;
-        if (!folder.empty() && std::filesystem::is_directory(folder, ec)) folders.push_back(folder + "/");
+        return !folder.empty() && std::filesystem::is_directory(folder, ec);
+    };
+    // Installed: the content beside the program's prefix, wherever the prefix
+    // was moved, and nothing else, so an installed game never mixes in a
+    // source tree's files.
+    if (const std::string installed = exeDir + OSR_CONTENT_FROM_BIN;
+        *OSR_CONTENT_FROM_BIN && !exeDir.empty() && exists(installed))
+        return {installed + "/"};
+    // While developing: the source tree's Resources/, or one next to the
+    // program; last, the prefix the build was configured for.
+    std::vector<std::string> folders;
+    for (const std::string& folder : {std::string(OSR_RESOURCES_DIR), exeDir + "Resources", exeDir + "../Resources",
+                                      std::string(OSR_CONTENT_INSTALLED)}) {
+        if (exists(folder)) folders.push_back(folder + "/");
     }
     return folders;
 }

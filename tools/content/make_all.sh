@@ -6,6 +6,7 @@ cd "$(dirname "$0")"
 /usr/bin/python3 make_art.py
 /usr/bin/python3 make_fonts.py
 /usr/bin/python3 make_character.py
+/usr/bin/python3 make_icons.py
 ./make_sounds.sh
 # The levels last: their editor tile set shows the pieces drawn above.
 /usr/bin/python3 ../levels/build_levels.py
