@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/BoosterTools.h"
 #include "board/KernelGame.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -114,6 +115,10 @@ void KeyboardPlay::onKeyPressed(eng::KeyCode key) {
         case KeyCode::KEY_5:
             pickTool(int(key) - int(KeyCode::KEY_1) + 1);
             break;
+        case KeyCode::KEY_PG_UP:
+        case KeyCode::KEY_PG_DOWN:
+            cycleTool(key == KeyCode::KEY_PG_DOWN ? 1 : -1);
+            break;
         default:
             break;
     }
@@ -145,9 +150,27 @@ void KeyboardPlay::swapPicked(char direction) {
     moveCursor(direction == 'w' ? 1 : direction == 's' ? -1 : 0, direction == 'd' ? 1 : direction == 'a' ? -1 : 0);
 }
 
+// The next or previous booster of the bar, in the number keys' order; a step
+// past either end puts the held one back. It goes on from the last one picked,
+// so a booster that was refused (none left) is stepped over next time.
+void KeyboardPlay::cycleTool(int step) {
+    int tool = m_tool ? m_tool : m_lastPicked;
+    do {
+        tool += step;
+    } while (tool >= 1 && tool <= booster::kCount && !m_board->toolIcon(tool));
+    if (tool < 1 || tool > booster::kCount) {
+        m_lastPicked = 0;
+        m_picked = Cell{-1, -1};
+        if (m_tool) putToolBack();
+        return;
+    }
+    pickTool(tool);
+}
+
 // Presses the tool and keeps it pressed until it is used or put back.
 void KeyboardPlay::pickTool(int tool) {
     m_picked = Cell{-1, -1};
+    m_lastPicked = tool;
     if (m_tool) {
         const int held = m_tool;
         putToolBack();

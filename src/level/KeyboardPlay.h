@@ -2,7 +2,8 @@
 // screen: the arrow keys move a cursor over the board; Enter or Space picks
 // the candy under it and the next arrow swaps it that way; 1 to 5 pick a
 // booster (the same number again puts it back) and Enter or Space uses it on
-// the cursor's cell. Every action is sent as the touch a finger would make,
+// the cursor's cell; Page Up and Page Down (a gamepad's shoulder buttons)
+// step through the boosters. Every action is sent as the touch a finger would make,
 // through the event dispatcher, so the game scene's own handlers decide what
 // happens, dialogs over the board included.
 #pragma once
@@ -38,6 +39,7 @@ private:
     bool initWithBoard(KernelGame* board);
     void moveCursor(int dRow, int dCol);
     void swapPicked(char direction);
+    void cycleTool(int step);
     void pickTool(int tool);
     void useTool();
     void putToolBack();
@@ -50,4 +52,6 @@ private:
     Cell m_cursor{0, 0};
     Cell m_picked{-1, -1};
     int m_tool = 0;
+    // The booster last picked by any key, 0 after stepping past the bar's end.
+    int m_lastPicked = 0;
 };

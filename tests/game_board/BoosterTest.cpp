@@ -498,4 +498,30 @@ TEST_F(KeyboardPlayTest, ANumberPicksABoosterAndEnterUsesIt) {
     EXPECT_NE(candy(0, 0), nullptr);
 }
 
+TEST_F(KeyboardPlayTest, PageKeysStepThroughTheBarAndPastItsEndPutTheBoosterBack) {
+    ASSERT_NE(open(kPlain, {{11, 5}}), nullptr);
+    for (int tool = 1; tool <= booster::kCount; ++tool) setStock(tool, 2);
+    cursorTo(0, 0);
+    std::vector<int> held;
+    auto stepped = [&](KeyCode key) {
+        pressKey(key);
+        held.push_back(GameScene::m_tool_index);
+    };
+    stepped(KeyCode::KEY_PG_DOWN);
+    stepped(KeyCode::KEY_PG_DOWN);
+    stepped(KeyCode::KEY_PG_UP);
+    stepped(KeyCode::KEY_PG_UP);  // before the first: none held
+    EXPECT_EQ(held, (std::vector<int>{booster::kShovel, booster::kBomb, booster::kShovel, 0}));
+    EXPECT_EQ(keyboard()->heldTool(), 0);
+    EXPECT_EQ(stock(booster::kShovel), 2) << "stepping uses nothing";
+
+    // With none of the bomb left it is refused, and the next step goes past it.
+    setStock(booster::kBomb, 0);
+    held.clear();
+    stepped(KeyCode::KEY_PG_DOWN);
+    stepped(KeyCode::KEY_PG_DOWN);
+    EXPECT_EQ(held.front(), booster::kShovel);
+    EXPECT_NE(held.back(), booster::kBomb);
+}
+
 }  // namespace

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -22,8 +25,20 @@ std::map<std::string, std::string> g_freshState;
 class EngineEnvironment : public ::testing::Environment {
 public:
     // Before any test: what a fresh process holds, for the tests of the resets.
-    void SetUp() override { g_freshState = eng::resetSnapshots(); }
-    void TearDown() override { eng::resetAll(); }
+    void SetUp() override {
+        g_freshState = eng::resetSnapshots();
+        // A window a test opens remembers its place here, not in the player's settings.
+        m_config = std::filesystem::temp_directory_path() / ("osr-config-" + std::to_string(getpid()));
+        setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
+    }
+    void TearDown() override {
+        eng::resetAll();
+        std::error_code ec;
+        std::filesystem::remove_all(m_config, ec);
+    }
+
+private:
+    std::filesystem::path m_config;
 };
 [[maybe_unused]] ::testing::Environment* const g_environment =
     ::testing::AddGlobalTestEnvironment(new EngineEnvironment);

@@ -59,8 +59,12 @@ DesktopShell::~DesktopShell() {
     m_app.m_renderer = nullptr;
     if (!m_sdlReady) return;
     releaseEngine();
+    m_gamepads.reset();
     m_renderer.reset();
-    if (m_window) SDL_DestroyWindow(m_window);
+    if (m_window) {
+        savePlacement();
+        SDL_DestroyWindow(m_window);
+    }
     IMG_Quit();
     SDL_Quit();
 }
@@ -82,7 +86,7 @@ void releaseEngineResources() {
 void DesktopShell::releaseEngine() { releaseEngineResources(); }
 
 int DesktopShell::run() {
-    Uint32 sdlFlags = SDL_INIT_EVENTS | SDL_INIT_TIMER;
+    Uint32 sdlFlags = SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER;
     if (m_options.headless) {
         // Headless needs neither a display nor a sound card: draw into a
         // surface, and let the mixer run on SDL's silent dummy driver.
@@ -96,6 +100,8 @@ int DesktopShell::run() {
     }
     m_sdlReady = true;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    m_gamepads = std::make_unique<GamepadInput>([this](KeyCode key, bool pressed) { dispatchPadKey(key, pressed); });
+    m_gamepads->openAttached();
     AudioEngine::getInstance()->setBackend(std::make_unique<SdlMixerAudioBackend>());
 
     if (!m_app.applicationDidFinishLaunching()) {
@@ -119,10 +125,7 @@ bool DesktopShell::openOutput() {
         m_renderer = SdlRenderer::createForSurface(int(frame.width), int(frame.height));
     } else {
         const float zoom = view->getFrameZoomFactor();
-        m_window = SDL_CreateWindow(view->getTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    std::max(1, int(frame.width * zoom + 0.5f)),
-                                    std::max(1, int(frame.height * zoom + 0.5f)),
-                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        m_window = createWindow(std::max(1, int(frame.width * zoom + 0.5f)), std::max(1, int(frame.height * zoom + 0.5f)));
         if (!m_window) {
             warn("Desktop: no window: %s", SDL_GetError());
             return false;
@@ -280,7 +283,7 @@ bool DesktopShell::pumpEvents() {
             case SDL_KEYUP: handleKey(e.key); break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET: m_forceDraw = true; break;
-            default: break;
+            default: m_gamepads->handle(e); break;
         }
     }
     return !m_quit;
@@ -300,7 +303,11 @@ void DesktopShell::handleWindowEvent(const SDL_WindowEvent& e) {
             break;
         }
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: m_forceDraw = true; break;
+        case SDL_WINDOWEVENT_RESIZED:
+            m_forceDraw = true;
+            notePlacement();
+            break;
+        case SDL_WINDOWEVENT_MOVED: notePlacement(); break;
         // Losing focus alone keeps the game running, as desktop players expect;
         // only a finger held down is let go.
         case SDL_WINDOWEVENT_FOCUS_LOST: cancelTouch(); break;
@@ -375,15 +382,21 @@ void DesktopShell::cancelTouch() {
 }
 
 void DesktopShell::handleKey(const SDL_KeyboardEvent& e) {
-    if (m_app.m_inBackground || e.repeat) return;
+    if (m_app.m_inBackground || e.repeat || handleWindowKey(e)) return;
     const bool pressed = e.type == SDL_KEYDOWN;
     if (pressed && e.keysym.sym == SDLK_F12) m_app.requestScreenshot(datedScreenshotName());
     Director::getInstance()->getEventDispatcher()->dispatchKey(keyCodeFromSdl(e.keysym.sym), pressed);
 }
 
+void DesktopShell::dispatchPadKey(KeyCode key, bool pressed) {
+    if (m_app.m_inBackground) return;
+    Director::getInstance()->getEventDispatcher()->dispatchKey(key, pressed);
+}
+
 void DesktopShell::enterBackground() {
     if (m_app.m_inBackground) return;
     cancelTouch();
+    if (m_gamepads) m_gamepads->releaseAll();
     m_app.m_inBackground = true;
     m_app.applicationDidEnterBackground();
     Director::getInstance()->stopAnimation();

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "GamepadInput.h"
+#include "WindowSettings.h"
 #include "engine/Application.h"
 #include "engine/SdlRenderer.h"
 #include "engine/Types.h"
@@ -31,6 +33,18 @@ private:
     void handleMouse(const SDL_Event& e);
     void handleKey(const SDL_KeyboardEvent& e);
     void handleWheel(const SDL_MouseWheelEvent& e);
+    // A gamepad's button or stick, as the key it stands for.
+    void dispatchPadKey(KeyCode key, bool pressed);
+
+    // The window's own habits (DesktopWindow.cpp): its remembered place and
+    // size, and fullscreen.
+    SDL_Window* createWindow(int width, int height);
+    // F11 and Alt+Enter: answers whether the key was the window's, not the game's.
+    bool handleWindowKey(const SDL_KeyboardEvent& e);
+    void toggleFullscreen();
+    // Notes where the window is while it is a normal one (not fullscreen, maximised or minimised).
+    void notePlacement();
+    void savePlacement();
     void enterBackground();
     void enterForeground();
     void cancelTouch();
@@ -47,6 +61,8 @@ private:
     bool m_sdlReady = false;
     SDL_Window* m_window = nullptr;
     std::unique_ptr<SdlRenderer> m_renderer;
+    std::unique_ptr<GamepadInput> m_gamepads;
+    WindowPlacement m_placement;
     unsigned m_viewRevision = 0;
 
     bool m_quit = false;
