@@ -70,6 +70,8 @@ float CandyBox::move(std::function<void()> callback) {
     std::vector<FiniteTimeAction*> queue;
     for (const auto& [dRow, dCol] : m_moveSteps)
         queue.push_back(MoveBy::create(0.08f, Vec2(dCol * kCellSize, dRow * kCellSize)));
+    // A piece that fell in is inside the board now; its landing squash may reach past the edge.
+    if (hasClipRect()) queue.push_back(CallFunc::create([this] { clearClipRect(); }));
     queue.push_back(EaseSineIn::create(ScaleTo::create(0.1f, 1.15f, 0.85f)));
     queue.push_back(EaseBounceOut::create(ScaleTo::create(0.3f, 1.f, 1.f)));
     if (callback) queue.push_back(CallFunc::create(std::move(callback)));

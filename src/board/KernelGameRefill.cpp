@@ -183,6 +183,11 @@ bool KernelGame::addNewPepperBox(int row, int col) {
     const int above = m_spawnCount[col];
     piece->setPosition(getPoint(row + above + 1, col));
     for (int i = 0; i <= above; ++i) piece->m_moveSteps.emplace_back(-1.f, 0.f);
+    // It enters through the top edge of its spawn cell: above that it would
+    // cover the frame and whatever lies over the board.
+    const Vec2 spawnCentre = getPoint(row, col);
+    const float left = getPoint(0, 0).x - kCellSize / 2, bottom = getPoint(0, col).y - kCellSize / 2;
+    piece->setClipRect(eng::Rect(left, bottom, float(Col_InMap) * kCellSize, spawnCentre.y + kCellSize / 2 - bottom));
     addChild(piece, 3);
     // The next piece of this column starts two cells higher, so new pieces
     // enter with a cell between them.

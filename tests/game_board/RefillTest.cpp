@@ -262,3 +262,33 @@ TEST_F(Refill, ExitArrowsMarkTheLowestCellOfEachColumn) {
 }
 
 }  // namespace
+
+TEST_F(Refill, NewPiecesShowOnlyInsideTheBoardUntilTheyLand) {
+    // Column 0 spawns below its gap, column 1 in its top cell.
+    KernelGame* board = buildBoard({"# 41", "11 21", "21 31"});
+    ASSERT_NE(board, nullptr);
+    empty({{0, 0}, {0, 1}});
+    board->FillCandy();
+    const float bottom = board->getPoint(0, 0).y - 39;
+    const float left = board->getPoint(0, 0).x - 39;
+    struct Case {
+        int col, spawnRow;
+    };
+    for (const Case c : {Case{0, 1}, Case{1, 2}}) {
+        CandyBox* fresh = at(c.spawnRow, c.col);
+        ASSERT_NE(fresh, nullptr) << c.col;
+        ASSERT_TRUE(fresh->hasClipRect()) << c.col;
+        EXPECT_EQ(fresh->getClipRect(),
+                  eng::Rect(left, bottom, 2 * 78.f, board->getPoint(c.spawnRow, c.col).y + 39 - bottom))
+            << c.col;
+    }
+    EXPECT_FALSE(at(0, 1)->hasClipRect()) << "pieces already on the board fall unclipped";
+    step(1.f);
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 2; ++col) {
+            if (CandyBox* piece = at(row, col)) {
+                EXPECT_FALSE(piece->hasClipRect()) << row << "," << col;
+            }
+        }
+    }
+}

@@ -91,3 +91,51 @@ TEST_F(RendererAgreementTest, SameQuadsAndTheColoursWhereTheyLie) {
     EXPECT_EQ(underHidden.r, 220);
     EXPECT_EQ(underHidden.g, 0);
 }
+
+TEST_F(RendererAgreementTest, BothClipToTheRectangleOfTheParentsSpace) {
+    Scene* scene = Scene::create();
+    Node* board = Node::create();
+    board->setPosition(100, 100);
+    scene->addChild(board);
+    // A piece half over the clip's top edge, one wholly above it, one inside a
+    // child whose own clip narrows the first.
+    Sprite* half = Sprite::createWithTexture(solid(Color4B(0, 200, 0, 255), 100, 100, "green"));
+    half->setPosition(200, 300);  // covers y 250..350 in the board, 350..450 on screen
+    half->setClipRect(Rect(0, 0, 400, 300));
+    board->addChild(half);
+    Sprite* above = Sprite::createWithTexture(solid(Color4B(0, 0, 255, 255), 40, 40, "blue"));
+    above->setPosition(100, 400);
+    above->setClipRect(Rect(0, 0, 400, 300));
+    board->addChild(above);
+    Sprite* nested = Sprite::createWithTexture(solid(Color4B(255, 255, 0, 255), 100, 100, "yellow"));
+    nested->setPosition(50, 50);  // right over `half`, in its node space
+    nested->setClipRect(Rect(0, 0, 50, 100));
+    half->addChild(nested);
+    runScene(scene);
+
+    auto sdl = SdlRenderer::createForSurface(720, 1280);
+    ASSERT_TRUE(sdl);
+    Director::getInstance()->setRenderer(sdl.get());
+    Director::getInstance()->drawScene();
+    Director::getInstance()->setRenderer(&renderer());
+
+    // The piece wholly outside draws in neither.
+    EXPECT_EQ(renderer().quadCount(), 2u);
+    EXPECT_EQ(size_t(sdl->getQuadCount()), renderer().quadCount());
+    ASSERT_TRUE(renderer().call(0).clipped);
+    EXPECT_EQ(renderer().call(0).clip, Rect(100, 100, 400, 300));
+    EXPECT_EQ(renderer().call(1).clip, Rect(250, 350, 50, 50));
+
+    // Below the clip's top edge the piece shows, above it the background does;
+    // the nested one only on its left half.
+    EXPECT_EQ(pixelAt(*sdl, {320, 380}).g, 200);
+    EXPECT_EQ(pixelAt(*sdl, {320, 380}).r, 0);
+    EXPECT_EQ(pixelAt(*sdl, {270, 380}).r, 255);
+    EXPECT_EQ(pixelAt(*sdl, {300, 420}).g, 0);
+    EXPECT_EQ(pixelAt(*sdl, {100, 500}).b, 0);
+    // The next frame starts unclipped again.
+    half->clearClipRect();
+    Director::getInstance()->drawScene();
+    EXPECT_FALSE(renderer().call(0).clipped);
+    EXPECT_EQ(renderer().quadCount(), 2u);  // the nested one keeps its own
+}

@@ -176,11 +176,12 @@ def piece_image(code):
 
 
 def write_tilesets(mapdir, codes):
-    # Board tiles: light and dark cell.
+    # Board tiles: light and dark cell, near opaque so the board reads as one
+    # surface over whatever the background shows behind it.
     surf = cairo.ImageSurface(cairo.FORMAT_ARGB32, 2 * CELL, CELL)
     ctx = cairo.Context(surf)
-    for k, a in enumerate((0.42, 0.52)):
-        ctx.set_source_rgba(0.25, 0.12, 0.3, a)
+    for k, shade in enumerate(((0.42, 0.40, 0.56), (0.36, 0.34, 0.50))):
+        ctx.set_source_rgba(*shade, 0.94)
         ctx.rectangle(k * CELL, 0, CELL, CELL)
         ctx.fill()
         ctx.set_source_rgba(1, 1, 1, 0.12)

@@ -20,6 +20,9 @@ public:
         Quad quad;
         Color4B color;
         BlendMode blend = BlendMode::Alpha;
+        // The clip the quad was drawn under (quads wholly outside it are not recorded).
+        bool clipped = false;
+        Rect clip;
     };
 
     void beginFrame(const Rect& visibleRect) override;

@@ -156,6 +156,13 @@ public:
     // --- drawing ---
     // Draws this subtree: children with z < 0, then this node, then the rest.
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
+    // Shows this node and its subtree only inside a rectangle of the parent's
+    // space (so the rectangle stays put while the node moves); rotated
+    // parents clip to the rectangle's upright bounds.
+    void setClipRect(const Rect& inParent);
+    void clearClipRect();
+    bool hasClipRect() const { return m_hasClip; }
+    const Rect& getClipRect() const { return m_clipRect; }
     // Draws this node alone; nodeToWorld maps content space to world (design) space.
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld);
 
@@ -176,6 +183,8 @@ protected:
     float m_rotation = 0.f;
     bool m_visible = true;
     bool m_ignoreAnchor = false;
+    bool m_hasClip = false;
+    Rect m_clipRect;
     uint8_t m_opacity = 255, m_displayedOpacity = 255;
     Color3B m_color, m_displayedColor;
     bool m_cascadeOpacity = false, m_cascadeColor = false;

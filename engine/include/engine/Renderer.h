@@ -4,6 +4,8 @@
 // quad when there is no texture), and a blend mode.
 #pragma once
 
+#include <vector>
+
 #include "engine/Types.h"
 
 namespace eng {
@@ -27,6 +29,24 @@ public:
     virtual void beginFrame(const Rect& visibleRect) = 0;
     virtual void drawQuad(const Texture2D* texture, const Quad& quad, const Color4B& color, BlendMode blend) = 0;
     virtual void endFrame() = 0;
+
+    // Clipping: quads drawn while a clip is pushed show only inside it (the
+    // intersection of every pushed rectangle, in design space). Each renderer
+    // honours the current clip in drawQuad; beginFrame starts without one.
+    void pushClip(const Rect& designRect);
+    void popClip();
+    // The current clip, or nothing when drawing is unclipped.
+    const Rect* currentClip() const { return m_clips.empty() ? nullptr : &m_clips.back(); }
+
+protected:
+    void resetClips() { m_clips.clear(); }
+    // Whether a quad lies wholly outside the current clip (it then draws nothing).
+    bool clippedAway(const Quad& quad) const;
+    // Told after every push and pop, for renderers that set the clip up front.
+    virtual void clipChanged() {}
+
+private:
+    std::vector<Rect> m_clips;
 };
 
 // Builds the quad for a texture region placed at (0,0)-(size) in node space.

@@ -65,6 +65,7 @@ public:
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
     void flush();
+    void clipChanged() override;
     // Draws an upright, unmirrored quad as one scaled copy; false when it is not one.
     bool blitAxisAligned(SDL_Texture* sdlTexture, const Texture2D* texture, const SDL_Vertex* corners,
                          const Color4B& color, BlendMode blend);
@@ -79,6 +80,7 @@ private:
     // Current frame's mapping from design space to output pixels.
     Rect m_visible;
     Letterbox m_box;
+    bool m_clipEmpty = false;  // the clip covers no pixel
     int m_quadCount = 0;
     int m_batchCount = 0;
     std::shared_ptr<Uploads> m_uploads;

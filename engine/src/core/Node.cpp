@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 
@@ -432,8 +433,35 @@ Rect Node::getBoundingBox() const {
 
 // --- drawing ---
 
+void Node::setClipRect(const Rect& inParent) {
+    m_hasClip = true;
+    m_clipRect = inParent;
+    markDirty();
+}
+
+void Node::clearClipRect() {
+    if (!m_hasClip) return;
+    m_hasClip = false;
+    markDirty();
+}
+
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!m_visible) return;
+    if (m_hasClip) {
+        const Rect& r = m_clipRect;
+        const Vec2 corners[4] = {parentToWorld.apply(Vec2(r.getMinX(), r.getMinY())),
+                                 parentToWorld.apply(Vec2(r.getMaxX(), r.getMinY())),
+                                 parentToWorld.apply(Vec2(r.getMinX(), r.getMaxY())),
+                                 parentToWorld.apply(Vec2(r.getMaxX(), r.getMaxY()))};
+        float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+        for (const Vec2& p : corners) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+        renderer.pushClip(Rect(x0, y0, x1 - x0, y1 - y0));
+    }
     const AffineTransform toWorld = parentToWorld.concat(getNodeToParentTransform());
     sortChildrenIfNeeded();
     size_t i = 0;
@@ -441,6 +469,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
         m_children[i]->visit(renderer, toWorld);
     draw(renderer, toWorld);
     for (; i < m_children.size(); ++i) m_children[i]->visit(renderer, toWorld);
+    if (m_hasClip) renderer.popClip();
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}

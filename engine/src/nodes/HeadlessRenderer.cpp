@@ -8,10 +8,12 @@ void HeadlessRenderer::beginFrame(const Rect& visibleRect) {
     m_visibleRect = visibleRect;
     m_count = 0;
     m_inFrame = true;
+    resetClips();
 }
 
 void HeadlessRenderer::drawQuad(const Texture2D* texture, const Quad& quad, const Color4B& color,
                                 BlendMode blend) {
+    if (clippedAway(quad)) return;
     if (m_count == m_calls.size()) m_calls.emplace_back();
     DrawCall& c = m_calls[m_count++];
     if (texture)
@@ -22,6 +24,9 @@ void HeadlessRenderer::drawQuad(const Texture2D* texture, const Quad& quad, cons
     c.quad = quad;
     c.color = color;
     c.blend = blend;
+    const Rect* clip = currentClip();
+    c.clipped = clip != nullptr;
+    c.clip = clip ? *clip : Rect();
     ++m_totalQuads;
 }
 

@@ -1,10 +1,43 @@
 #include "engine/Renderer.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/Texture2D.h"
 
 namespace eng {
+
+void Renderer::pushClip(const Rect& designRect) {
+    Rect r = designRect;
+    if (const Rect* outer = currentClip()) {
+        const float x0 = std::max(r.getMinX(), outer->getMinX()), x1 = std::min(r.getMaxX(), outer->getMaxX());
+        const float y0 = std::max(r.getMinY(), outer->getMinY()), y1 = std::min(r.getMaxY(), outer->getMaxY());
+        r = Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
+    }
+    m_clips.push_back(r);
+    clipChanged();
+}
+
+void Renderer::popClip() {
+    if (m_clips.empty()) return;
+    m_clips.pop_back();
+    clipChanged();
+}
+
+bool Renderer::clippedAway(const Quad& quad) const {
+    const Rect* clip = currentClip();
+    if (!clip) return false;
+    float x0 = quad.v[0].pos.x, x1 = x0, y0 = quad.v[0].pos.y, y1 = y0;
+    for (const QuadVertex& v : quad.v) {
+        x0 = std::min(x0, v.pos.x);
+        x1 = std::max(x1, v.pos.x);
+        y0 = std::min(y0, v.pos.y);
+        y1 = std::max(y1, v.pos.y);
+    }
+    // Touching an edge is not showing anything.
+    return clip->size.width <= 0 || clip->size.height <= 0 || x1 <= clip->getMinX() || x0 >= clip->getMaxX() ||
+           y1 <= clip->getMinY() || y0 >= clip->getMaxY();
+}
 
 Quad makeQuad(const AffineTransform& nodeToWorld, const Rect& drawRect, const Texture2D* texture,
               const Rect& region, bool rotated, bool flipX, bool flipY) {

@@ -152,6 +152,8 @@ void SdlRenderer::beginFrame(const Rect& visibleRect) {
     m_batchCount = 0;
     m_batch->vertices.clear();
     m_batch->indices.clear();
+    resetClips();
+    m_clipEmpty = false;
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
@@ -159,6 +161,30 @@ void SdlRenderer::beginFrame(const Rect& visibleRect) {
     // Nothing may spill into the bars around the frame.
     const SDL_Rect clip{m_box.x, m_box.y, m_box.width, m_box.height};
     SDL_RenderSetClipRect(m_renderer, &clip);
+}
+
+void SdlRenderer::clipChanged() {
+    // What was queued was drawn under the clip before.
+    flush();
+    SDL_Rect clip{m_box.x, m_box.y, m_box.width, m_box.height};
+    if (const Rect* r = currentClip()) {
+        const float sx = m_visible.size.width > 0 ? float(m_box.width) / m_visible.size.width : 1.f;
+        const float sy = m_visible.size.height > 0 ? float(m_box.height) / m_visible.size.height : 1.f;
+        const int x0 = m_box.x + int(std::lround((r->getMinX() - m_visible.getMinX()) * sx));
+        const int x1 = m_box.x + int(std::lround((r->getMaxX() - m_visible.getMinX()) * sx));
+        const int y0 = m_box.y + int(std::lround((m_visible.getMaxY() - r->getMaxY()) * sy));
+        const int y1 = m_box.y + int(std::lround((m_visible.getMaxY() - r->getMinY()) * sy));
+        const SDL_Rect wanted{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        // Never outside the frame: the bars stay black.
+        const SDL_Rect frame = clip;
+        m_clipEmpty = !SDL_IntersectRect(&frame, &wanted, &clip);
+    } else {
+        m_clipEmpty = false;
+    }
+    // The software renderer applies the clip when it runs its queue. An
+    // empty rectangle would switch clipping off: such quads are dropped instead.
+    SDL_RenderFlush(m_renderer);
+    if (!m_clipEmpty) SDL_RenderSetClipRect(m_renderer, &clip);
 }
 
 void* SdlRenderer::textureFor(const Texture2D* texture) {
@@ -255,6 +281,7 @@ void SdlRenderer::drawQuad(const Texture2D* texture, const Quad& quad, const Col
     SDL_Texture* sdlTexture = texture ? static_cast<SDL_Texture*>(textureFor(texture)) : m_white;
     if (!sdlTexture) return;
     if (color.a == 0 && blend != BlendMode::None) return;
+    if (m_clipEmpty || clippedAway(quad)) return;
     // An opaque colour quad covers what is below whatever the mode says;
     // not blending it saves the software renderer a full-screen blend per background.
     if (!texture && color.a == 255 && blend == BlendMode::Alpha) blend = BlendMode::None;
