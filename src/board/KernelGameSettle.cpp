@@ -13,6 +13,7 @@
 #include "board/ObstacleBox.h"
 #include "board/ObstacleKinds.h"
 #include "board/PlayState.h"
+#include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
@@ -170,13 +171,24 @@ bool KernelGame::isNotRestartBox(CandyBox* piece, CandyBox* gapPiece, int type, 
 // ------------------------------------------------------------------------ hint
 
 void KernelGame::showHint(const std::vector<CandyBox*>& pieces) {
+    // Two beats in 0.8 s: the cells light up and the pieces swell, so the
+    // player sees the three that line up (a piece that vanished read as a fault).
+    constexpr float kBeat = 0.2f;
     for (CandyBox* piece : pieces) {
         if (!piece) continue;
         Sprite* dot = guandianBox_Arr[piece->m_row][piece->m_col];
-        if (dot) dot->setVisible(true);
-        piece->runAction(Sequence::create(Blink::create(0.8f, 2), CallFunc::create([dot] {
-                                              if (dot) dot->setVisible(false);
-                                          })));
+        if (dot) {
+            dot->stopAllActions();
+            dot->setVisible(true);
+            dot->setOpacity(0);
+            dot->runAction(Sequence::create(FadeTo::create(kBeat, 255), FadeTo::create(kBeat, 110),
+                                            FadeTo::create(kBeat, 255), FadeTo::create(kBeat, 0),
+                                            CallFunc::create([dot] { dot->setVisible(false); })));
+        }
+        piece->runAction(Sequence::create(EaseSineOut::create(ScaleTo::create(kBeat, 1.15f)),
+                                          EaseSineIn::create(ScaleTo::create(kBeat, 1.f)),
+                                          EaseSineOut::create(ScaleTo::create(kBeat, 1.15f)),
+                                          EaseSineIn::create(ScaleTo::create(kBeat, 1.f))));
     }
 }
 

@@ -170,9 +170,19 @@ TEST_F(Settle, TheMoveSearchFindsBothPatternsAndTheHintShowsTheFirst) {
         board->update_Showtip(0);
         EXPECT_EQ(shownDots(), c.hint) << c.what;
         EXPECT_EQ(candyGrid(), before) << c.what << ": the search moves nothing";
-        step(0.85f);
-        EXPECT_TRUE(shownDots().empty()) << c.what << ": dots go with the blink";
-        for (const Cell& cell : c.hint) EXPECT_TRUE(at(cell.first, cell.second)->isVisible()) << c.what;
+        // The hinted pieces never vanish: they swell while their cells light up.
+        bool alwaysShown = true, swelled = false;
+        for (int f = 0; f < 51; ++f) {
+            step(kFrame);
+            for (const Cell& cell : c.hint) {
+                alwaysShown = alwaysShown && at(cell.first, cell.second)->isVisible();
+                swelled = swelled || at(cell.first, cell.second)->getScale() > 1.1f;
+            }
+        }
+        EXPECT_TRUE(alwaysShown) << c.what;
+        EXPECT_EQ(swelled, !c.hint.empty()) << c.what;
+        EXPECT_TRUE(shownDots().empty()) << c.what << ": the cells' light goes with the last beat";
+        for (const Cell& cell : c.hint) EXPECT_FLOAT_EQ(at(cell.first, cell.second)->getScale(), 1.f) << c.what;
     }
 }
 

@@ -555,6 +555,16 @@ def draw_dot(ctx, w, h, colour=(1, 1, 1)):
     ctx.fill()
 
 
+def draw_hint_glow(ctx, w, h, colour=(1, 0.9, 0.35)):
+    # Lights the whole cell behind a hinted piece: a warm glow and a bright rim.
+    cx, cy = w / 2, h / 2
+    soft_circle(ctx, cx, cy, w * 0.5, colour, 0.85)
+    rrect(ctx, 3, 3, w - 6, h - 6, 12)
+    rgba(ctx, light(colour, 0.6), 0.95)
+    ctx.set_line_width(4)
+    ctx.stroke()
+
+
 def draw_select_ring(ctx, w, h, i=0, n=6):
     t = i / n
     cx, cy = w / 2, h / 2
@@ -585,18 +595,27 @@ def draw_frame_corner(ctx, w, h):
 def draw_marker(ctx, w, h, kind):
     cx, cy = w / 2, h / 2
     if kind == "colour":
-        # A chocolate ball sprinkled with every colour.
-        glossy(ctx, lambda: (ctx.new_path(), ctx.arc(cx, cy, w * 0.4, 0, TAU)), (0.45, 0.25, 0.15), True, 2.5)
-        rr = rng("sprinkles")
-        for k in range(16):
-            a, d = rr.uniform(0, TAU), rr.uniform(0, w * 0.32)
-            ctx.save()
-            ctx.translate(cx + math.cos(a) * d, cy + math.sin(a) * d)
-            ctx.rotate(rr.uniform(0, math.pi))
+        # It lies under the candy that stands on it, so all of it that shows is
+        # what reaches past a candy: a rainbow ring of every candy colour on a
+        # white glow, with sparkles in the corners.
+        soft_circle(ctx, cx, cy, w * 0.5, (1, 1, 1), 0.95)
+        ro, ri = w * 0.5 - 1, w * 0.5 - 9
+        for k in range(10):
+            a0, a1 = k * TAU / 10 - TAU / 4, (k + 1) * TAU / 10 - TAU / 4
+            ctx.new_path()
+            ctx.arc(cx, cy, ro, a0, a1)
+            ctx.arc_negative(cx, cy, ri, a1, a0)
+            ctx.close_path()
             rgba(ctx, PALETTE[k % 5 + 1])
-            rrect(ctx, -4, -1.6, 8, 3.2, 1.6)
             ctx.fill()
-            ctx.restore()
+        rgba(ctx, (1, 1, 1), 0.9)
+        ctx.set_line_width(1.5)
+        for r in (ro, ri):
+            ctx.new_path()
+            ctx.arc(cx, cy, r, 0, TAU)
+            ctx.stroke()
+        for sx, sy in ((0.12, 0.12), (0.88, 0.12), (0.12, 0.88), (0.88, 0.88)):
+            sparkle(ctx, w * sx, h * sy, 8)
         return
     soft_circle(ctx, cx, cy, w * 0.5, (1, 1, 0.75), 0.7)
     r = w * 0.36
