@@ -124,6 +124,8 @@ bool GameScene::init() {
     keys->onKeyReleased = [this](eng::KeyCode key, eng::Event* e) { onKeyReleased(key, e); };
     eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     // Arrow keys, Enter and 1 to 5 play the board through the same touches.
+    // The cursor shows on the pieces a tip raises, under the tip's words.
+    static_assert(KeyboardPlay::kZOrder > tutorial::kSwipeZ + 10 && KeyboardPlay::kZOrder < kTipBubbleZ);
     if (KeyboardPlay* keyboard = KeyboardPlay::create(board)) board->addChild(keyboard, KeyboardPlay::kZOrder);
 
     if (TopGame* hud = TopGame::getTopGame()) hud->start();

@@ -70,6 +70,10 @@ public:
     static constexpr int kTipLayerZ = tutorial::kLayerZ;
     static constexpr int kFingerTag = 5556;
     static constexpr int kFingerZ = 1500;
+    // The speech bubble (with its "ok") lies on the board above the keyboard
+    // cursor, which stays above the raised pieces; it goes with the tip layer.
+    static constexpr int kTipBubbleTag = 5559;
+    static constexpr int kTipBubbleZ = 1450;
     bool isTipLevel() const;
     // The stored "ShowTip_<level>": true until the level's tutorial is done.
     static bool tipsWanted(int level);

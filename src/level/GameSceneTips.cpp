@@ -38,7 +38,6 @@ struct GameScene::TipStep {
 namespace {
 
 // Children of the tip layer.
-constexpr int kBubbleTag = 1;
 constexpr int kBlockerTag = 2;
 constexpr int kArrowTag = 3;
 // The words inside a bubble.
@@ -197,6 +196,7 @@ eng::Node* GameScene::manMessage(Vec2 position, const std::string& text, bool fr
 eng::LayerColor* GameScene::addTipLayer(bool besideDisplay) {
     if (!m_board) return nullptr;
     m_board->removeChildByTag(kTipLayerTag);
+    m_board->removeChildByTag(kTipBubbleTag);
     const eng::Director* director = eng::Director::getInstance();
     const eng::Size visible = director->getVisibleSize();
     const Vec2 origin = m_board->convertToNodeSpace(director->getVisibleOrigin());
@@ -214,9 +214,16 @@ eng::LayerColor* GameScene::addTipLayer(bool besideDisplay) {
 
 Vec2 GameScene::bubblePosition() const {
     float y = 100;
-    if (m_board && !m_raisedCells.empty()) {
+    // A tip without cells of its own talks about what the last move made (the
+    // colour marker of level 3): keep clear of the board's markers then.
+    CellList clearOf = m_raisedCells;
+    if (m_board && clearOf.empty())
+        for (int row = 0; row < KernelGame::Row_InMap; ++row)
+            for (int col = 0; col < KernelGame::Col_InMap; ++col)
+                if (m_board->EffBox_Arr[row][col]) clearOf.emplace_back(row, col);
+    if (m_board && !clearOf.empty()) {
         float low = 1e9f, high = -1e9f;
-        for (const Cell& c : m_raisedCells) {
+        for (const Cell& c : clearOf) {
             const float at = m_board->getPoint(c.first, c.second).y;
             low = std::min(low, at);
             high = std::max(high, at);
@@ -232,13 +239,13 @@ Vec2 GameScene::bubblePosition() const {
 eng::Node* GameScene::showBubble(TipBubble who, const std::string& text, bool withOk, std::function<void()> then) {
     eng::Node* layer = m_board ? m_board->getChildByTag(kTipLayerTag) : nullptr;
     if (!layer) return nullptr;
-    layer->removeChildByTag(kBubbleTag);
+    m_board->removeChildByTag(kTipBubbleTag);
     layer->removeChildByTag(kBlockerTag);
     m_tipButton = nullptr;
     const bool girl = who == TipBubble::Girl;
-    const Vec2 at = bubblePosition() + Vec2(girl ? kGroupShift : -kGroupShift, 0) - layer->getPosition();
+    const Vec2 at = bubblePosition() + Vec2(girl ? kGroupShift : -kGroupShift, 0);
     eng::Node* bubble = girl ? girlMessage(at, text, true, 0) : manMessage(at, text, false, 0);
-    layer->addChild(bubble, 2, kBubbleTag);
+    m_board->addChild(bubble, kTipBubbleZ, kTipBubbleTag);
     if (!withOk) return bubble;
 
     // Nothing beneath the bubble takes a touch until "ok" is pressed.
@@ -369,6 +376,7 @@ void GameScene::clearTipOverlay() {
             if (node) node->setLocalZOrder(node->getLocalZOrder() - kToolRaise);
     }
     m_board->removeChildByTag(kTipLayerTag);
+    m_board->removeChildByTag(kTipBubbleTag);
     m_board->removeChildByTag(kFingerTag);
     for (int row = 0; row < KernelGame::Row_InMap; ++row) {
         for (int col = 0; col < KernelGame::Col_InMap; ++col) {
@@ -430,10 +438,8 @@ void GameScene::showOpeningOf(int level) {
         showBubble(who, text, withOk, std::move(afterOk));
     };
     auto dismissBubble = [this] {
-        if (eng::Node* layer = m_board->getChildByTag(kTipLayerTag)) {
-            layer->removeChildByTag(kBubbleTag);
-            layer->removeChildByTag(kBlockerTag);
-        }
+        m_board->removeChildByTag(kTipBubbleTag);
+        if (eng::Node* layer = m_board->getChildByTag(kTipLayerTag)) layer->removeChildByTag(kBlockerTag);
     };
     switch (level) {
         case 1:

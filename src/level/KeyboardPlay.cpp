@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/LayerColor.h"
+#include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "level/GameScene.h"
 
@@ -75,9 +76,15 @@ bool KeyboardPlay::isCursorShown() const { return m_frame && m_frame->isVisible(
 void KeyboardPlay::onKeyPressed(eng::KeyCode key) {
     using eng::KeyCode;
     if (KernelGame::Row_InMap == 0 || KernelGame::Col_InMap == 0) return;
-    if ((key == KeyCode::KEY_ENTER || key == KeyCode::KEY_SPACE) && GameScene::GameScene_delegate &&
-        GameScene::GameScene_delegate->hurryBonus())
-        return;
+    GameScene* scene = GameScene::GameScene_delegate;
+    if ((key == KeyCode::KEY_ENTER || key == KeyCode::KEY_SPACE) && scene) {
+        if (scene->hurryBonus()) return;
+        // A tip waiting for its "ok" holds the board: Enter is that "ok".
+        if (eng::MenuItem* ok = scene->tipButton(); ok && ok->isEnabled()) {
+            ok->activate();
+            return;
+        }
+    }
     const bool firstUse = !m_frame->isVisible();
     m_frame->setVisible(true);
     switch (key) {

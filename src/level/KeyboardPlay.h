@@ -16,7 +16,7 @@ class KernelGame;
 
 class KeyboardPlay : public eng::Node {
 public:
-    // Above the board's pieces and the tutorial's dim layer.
+    // Above the board's pieces and the tutorial's dim layer, below its bubbles.
     static constexpr int kZOrder = 1400;
     // Distinct from the mouse's touch.
     static constexpr int kTouchId = 1;

@@ -6,6 +6,7 @@
 #include "SceneTest.h"
 #include "board/BoosterTools.h"
 #include "board/CandyBox.h"
+#include "board/EffBox.h"
 #include "board/KernelGame.h"
 #include "board/ObstacleBox.h"
 #include "board/RugBox.h"
@@ -15,6 +16,7 @@
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "level/GameScene.h"
+#include "level/KeyboardPlay.h"
 #include "level/TopGame.h"
 
 namespace {
@@ -203,6 +205,56 @@ TEST_F(Tutorial, TheOkHoldsTheGuidedSwipeUntilPressed) {
     step(0.25f);
     EXPECT_EQ(TopGame::m_moves, 19);
     EXPECT_EQ(GameScene::ShowTipNum, 1);
+}
+
+// The keyboard's cursor shows on the raised pieces but under the tip's words;
+// Enter presses the tip's "ok" instead of picking a candy.
+TEST_F(Tutorial, TheCursorStaysUnderATipsBubbleAndEnterPressesItsOk) {
+    const std::vector<std::string> rows = {
+        "21 21 31 21 41", "31 41 51 31 41", "21 51 31 41 51", "51 31 41+202 21 31", "41+212 41+212 31+202 51 21",
+    };
+    ASSERT_NE(openScene(rows, 20, {{-1, 10}}, 20), nullptr);
+    ASSERT_NE(m_scene->tipButton(), nullptr);
+    pressKey(eng::KeyCode::KEY_DOWN_ARROW);
+    const KeyboardPlay* keys = nullptr;
+    for (eng::Node* child : board()->getChildren())
+        if (auto* k = dynamic_cast<KeyboardPlay*>(child)) keys = k;
+    ASSERT_NE(keys, nullptr);
+    ASSERT_TRUE(keys->isCursorShown());
+    const eng::Node* bubble = board()->getChildByTag(GameScene::kTipBubbleTag);
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_GT(z(bubble), z(keys));
+    EXPECT_GT(z(keys), candyZ(1, 2)) << "the cursor shows on the raised swipe";
+
+    pressKey(eng::KeyCode::KEY_ENTER);
+    frames(2);
+    EXPECT_EQ(m_scene->tipButton(), nullptr);
+    EXPECT_EQ(board()->getChildByTag(GameScene::kTipBubbleTag), nullptr);
+    EXPECT_EQ(keys->picked(), (Cell{-1, -1})) << "Enter went to the tip, not to the board";
+    EXPECT_NE(finger(), nullptr) << "the guided swipe stays";
+}
+
+// Level 3: the run of five leaves the colour marker at (2, 2); tip 1, which
+// talks about it and raises nothing, keeps its bubble clear of it.
+TEST_F(Tutorial, ABubbleLiesClearOfTheCellsItsTipRaises) {
+    const std::vector<std::string> rows = {
+        "21 31 41 21 31", "31 41 21 31 41", "11+212 11+212 21+202 11+212 11+212", "41 51 11+202 51 41",
+        "51 41 31 41 51",
+    };
+    ASSERT_NE(openScene(rows, 20, {{31, 10}}, 3), nullptr);
+    swipe(2, 2, 's');
+    step(4.f);
+    ASSERT_NE(board()->EffBox_Arr[2][2], nullptr) << "the colour marker";
+    ASSERT_NE(m_scene->tipButton(), nullptr) << "tip 1 waits for its ok";
+    const eng::Node* bubble = board()->getChildByTag(GameScene::kTipBubbleTag);
+    ASSERT_NE(bubble, nullptr);
+    const eng::Node* picture = bubble->getChildren().front();
+    const eng::Size size = picture->getContentSize();
+    const Vec2 low = picture->convertToWorldSpace(Vec2(0, 0));
+    const Vec2 high = picture->convertToWorldSpace(Vec2(size.width, size.height));
+    const Vec2 cell = cellOnScreen(2, 2);
+    EXPECT_TRUE(low.y > cell.y + 39 || high.y < cell.y - 39)
+        << "bubble " << low.y << ".." << high.y << ", cell " << cell.y - 39 << ".." << cell.y + 39;
 }
 
 TEST_F(Tutorial, LevelEightTeachesTheShovel) {

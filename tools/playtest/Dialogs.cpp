@@ -59,8 +59,10 @@ eng::MenuItem* tipButtonToPress() {
     eng::MenuItem* ok = scene ? scene->tipButton() : nullptr;
     if (!ok) return nullptr;
     // Read once the bubble has slid in, as a player would.
-    for (const eng::Node* n = ok; n && n->getTag() != GameScene::kTipLayerTag; n = n->getParent())
+    for (const eng::Node* n = ok; n; n = n->getParent()) {
         if (!n->isVisible() || n->getNumberOfRunningActions() > 0) return nullptr;
+        if (n->getTag() == GameScene::kTipBubbleTag) break;
+    }
     return ok;
 }
 
