@@ -243,7 +243,8 @@ TEST_F(PlaytestProgram, AWaitingBoardWithoutASwapToMakeIsStuck) {
                               " --record " + path("r.jsonl") + " --trace " + path("t.jsonl"),
                           "dead-board");
     EXPECT_EQ(o.status, 4) << o.err;
-    const std::string what = "32 moves left and no swap makes a run, yet the board waits (stuck)";
+    // Level 5 starts with 20 moves.
+    const std::string what = "20 moves left and no swap makes a run, yet the board waits (stuck)";
     EXPECT_NE(o.err.find("orchard-playtest: level 5, seed 4, move 0: " + what), std::string::npos) << o.err;
     EXPECT_NE(o.out.find("2 runs on 1 levels, 0 won, 0 moves played, 2 stuck"), std::string::npos) << o.out;
     EXPECT_NE(read(path("r.md")).find("no swap that makes a run: level 5 (seeds 4, 5)."), std::string::npos)
