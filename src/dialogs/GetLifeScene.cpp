@@ -32,7 +32,7 @@ struct LifeOffer {
 };
 
 constexpr LifeOffer kOffers[] = {
-    {GetLifeScene::kFullLivesTag, "FULL_LIFE", "max.png", "buyMaxLife.png", "buyMaxLife1.png", 7, 40},
+    {GetLifeScene::kFullLivesTag, GetLifeScene::kFullLivesItem, "max.png", "buyMaxLife.png", "buyMaxLife1.png", 7, 40},
     {GetLifeScene::kUnlimitedTag, "UNLIMITED_LIFE", "Level_unLimited.png", "buy2hourLife.png", "buy2hourLife1.png", 8,
      80},
 };

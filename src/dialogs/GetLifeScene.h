@@ -17,6 +17,8 @@ public:
     // Button tags, which name the offer.
     static constexpr int kFullLivesTag = 3;
     static constexpr int kUnlimitedTag = 9;
+    // The economy's item the full-lives offer buys.
+    static constexpr const char* kFullLivesItem = "FULL_LIFE";
     // The shop opens at this z-order when the coins fall short.
     static constexpr int kShopZ = 11111;
 

@@ -1,5 +1,7 @@
 #include "dialogs/PackageLayer.h"
 
+#include "engine/UserDefault.h"
+
 #include <cstdio>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
+#include "engine/UserDefault.h"
 #include "engine/VisibleRect.h"
 #include "host/MyJniHelper.h"
 #include "board/GameArt.h"
@@ -202,6 +205,8 @@ void PackageLayer::MenuPackageActionCallBack(eng::Ref*, int item) {
     int count = 0;
     if (item == kLifeBottle) {
         MyJniHelper::Statistics_UseProp(kLifeBottleReport);
+        // The bottle and the lives it gives are one save.
+        eng::UserDefault::Batch oneSave;
         if (bottles->useProp_Bottlelife()) {
             if (purchase::LifeSystem* lives = purchase::LifeSystem::getInstance()) {
                 if (purchase::LifeSystem::isInUnlimitedMode())

@@ -236,6 +236,7 @@ void TopGame::buildSettings() {
     }
     gear->setPosition(home);
     m_settingsMenu->addChild(gear, 2);
+    m_settingsGear = gear;
     addChild(m_settingsMenu, 301);
 
     m_settingsStrip = gameSprite("Game_heitiao.png");

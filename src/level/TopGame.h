@@ -114,6 +114,9 @@ public:
     // Amount shown as arrived in a slot (lags behind m_scores while icons fly).
     int arrivedInSlot(int slot) const { return m_arrived[slot]; }
     bool settingsExpanded() const { return m_settingsOpen; }
+    // The gear that fans out the settings, and the exit among them.
+    eng::Node* settingsGear() const { return m_settingsGear; }
+    eng::Node* exitButton() const { return m_settingsButtons[0]; }
     // The goal banner that opens the level is still up (it takes every touch).
     bool goalBannerShown() const;
     // The "Target" caption and the panel behind the target icons.
@@ -172,4 +175,5 @@ private:
     eng::MenuItemToggle* m_soundToggle = nullptr;
     eng::MenuItemToggle* m_musicToggle = nullptr;
     bool m_settingsOpen = false;
+    eng::Node* m_settingsGear = nullptr;
 };

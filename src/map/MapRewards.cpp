@@ -35,6 +35,8 @@ void MapRewards::onMapEntered(eng::Node* map) {
 void MapRewards::grantFreeBoosters() {
     eng::UserDefault* store = eng::UserDefault::getInstance();
     if (!store->getBoolForKey(TopGame::kFreeBoostersKey, false)) return;
+    // The boosters and the mark that they were given are one save.
+    eng::UserDefault::Batch oneSave;
     for (int tool = 1; tool <= booster::kCount; ++tool)
         purchaseAPI::rewardProps(booster::tool(tool).stockName, kFreeBoosters);
     store->setBoolForKey(TopGame::kFreeBoostersKey, false);

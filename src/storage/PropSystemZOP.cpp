@@ -29,13 +29,25 @@ PropSystemZOP::PropSystemZOP() {
     m_useBottleMove = store->getBoolForKey("use_bottlemove", false);
 }
 
-void PropSystemZOP::addProp_BottleLife() { ++m_bottleLife; }
-void PropSystemZOP::addProp_Bottlemove() { ++m_bottleMove; }
-void PropSystemZOP::SetUse_bottlemoveFalse() { m_useBottleMove = false; }
+// Every change reaches the disk at once: a bottle used and then restored by
+// a crash would be used twice, and one received and then lost never arrived.
+void PropSystemZOP::addProp_BottleLife() {
+    ++m_bottleLife;
+    store();
+}
+void PropSystemZOP::addProp_Bottlemove() {
+    ++m_bottleMove;
+    store();
+}
+void PropSystemZOP::SetUse_bottlemoveFalse() {
+    m_useBottleMove = false;
+    store();
+}
 
 bool PropSystemZOP::useProp_Bottlelife() {
     if (m_bottleLife <= 0) return false;
     --m_bottleLife;
+    store();
     return true;
 }
 
@@ -43,7 +55,13 @@ bool PropSystemZOP::useProp_Bottlemove() {
     if (m_useBottleMove || m_bottleMove <= 0) return false;
     --m_bottleMove;
     m_useBottleMove = true;
+    store();
     return true;
+}
+
+void PropSystemZOP::store() {
+    saveData();
+    UserDefault::getInstance()->flush();
 }
 
 void PropSystemZOP::saveData() {

@@ -18,11 +18,13 @@ public:
     // Sets a moves bottle for the next level; false when one is already set or
     // none is left.
     bool useProp_Bottlemove();
-    // Writes the three values (at the background save point).
+    // Writes the three values; every change above also flushes them.
     void saveData();
 
 private:
     PropSystemZOP();
+    // saveData, flushed.
+    void store();
     int m_bottleLife = 1;
     int m_bottleMove = 1;
     bool m_useBottleMove = false;

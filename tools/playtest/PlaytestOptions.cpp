@@ -73,6 +73,23 @@ void declare(eng::OptionParser& p, Options& o) {
            {"FILE", "plays a record again; fails unless the final state is identical"});
     p.path("--report", o.reportFile, "--report needs a path",
            {"FILE", "per-level table (Markdown): win rate, stars, moves left, score, turns"});
+    p.flag({"--journey"}, o.journey,
+           {"", "a player's whole game from a fresh store: menu, map, dialogs, levels, over launches and days"});
+    p.whole("--until-level", 1, 150, [&o](long v) { o.untilLevel = int(v); },
+            "--until-level needs a level number from 1 to 150", {"N", "the journey ends once level N is won (default 5)"});
+    p.whole("--days", 1, 365, [&o](long v) { o.days = int(v); }, "--days needs a whole number from 1 to 365",
+            {"D", "days the journey spreads over; the game clock moves on a day between them"});
+    p.whole("--launches", 1, 1000, [&o](long v) { o.launches = int(v); },
+            "--launches needs a whole number from 1 to 1000",
+            {"K", "the journey quits and starts the game again K-1 times"});
+    p.text(
+        "--kill-at",
+        [&o](const std::string& when) {
+            if (when != "random") return std::string("--kill-at needs random");
+            o.killAtRandom = true;
+            return std::string();
+        },
+        "--kill-at needs random", {"random", "kills every launch but the last at a random frame or store write"});
     p.flag({"--all"}, o.all);
     p.flag({"--help", "-h"}, o.help);
 }
@@ -102,6 +119,16 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         result.ok = true;
         return result;
     }
+    if (o.journey) {
+        if (o.level || o.all || o.moves || o.bot != BotKind::None || !o.reportFile.empty() || o.runs != 1)
+            return fail("--journey plays the whole game itself; it takes no --level, --all, --moves, --bot, --runs or --report");
+        if (!o.replayFile.empty() && !o.recordFile.empty()) return fail("--replay and --record exclude each other");
+        if (o.days > o.launches) return fail("--days needs at least as many --launches, one a day or more");
+        result.ok = true;
+        return result;
+    }
+    if (o.untilLevel != 5 || o.days != 1 || o.launches != 1 || o.killAtRandom)
+        return fail("--until-level, --days, --launches and --kill-at need --journey");
     // Which play: a replay brings its own levels, seeds and moves.
     if (!o.replayFile.empty()) {
         if (o.level || o.all || o.moves || o.bot != BotKind::None || !o.recordFile.empty())
@@ -127,6 +154,8 @@ std::string usage(const std::string& program) {
            " --level N [--resources DIR] [--data-dir DIR] [--seed S] [--moves \"R,C,D R,C,D ...\"]\n"
            "       [--bot greedy|random] [--runs K] [--all] [--buy-moves K] [--skip-tutorials] [--launch]\n"
            "       [--trace FILE] [--record FILE] [--replay FILE] [--report FILE]\n"
+           "   or: " + program + " --journey [--until-level N] [--days D] [--launches K] [--kill-at random] [--seed S]\n"
+           "       [--trace FILE] [--record FILE | --replay FILE] [--data-dir DIR]\n"
            "\n"
            "Plays levels headless with the real game, 1/60 s per frame as fast as the machine allows.\n" +
            p.helpLines(19) + "Exit status: 0 done, 2 bad arguments, 3 broken level content, 4 an invariant broke.\n";

@@ -31,6 +31,15 @@ struct Options {
     std::string reportFile;
     bool help = false;
 
+    // --journey: the whole game from an empty data folder, by touches alone,
+    // over several launches and days (see Journey.h).
+    bool journey = false;
+    int untilLevel = 5;
+    int days = 1;
+    int launches = 1;
+    // --kill-at random: each launch but the last is killed at a random moment.
+    bool killAtRandom = false;
+
     // The levels to play, in order.
     std::vector<int> levels() const;
 };

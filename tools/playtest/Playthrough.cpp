@@ -101,7 +101,9 @@ RunResult Playthrough::run() {
     // Where the board seeds the generator, it takes this seed.
     GameRandom::setFixedSeed(m_spec.seed);
     eng::Director* director = eng::Director::getInstance();
-    if (m_spec.launch) {
+    if (m_spec.entered) {
+        m_scene = director->getRunningScene();
+    } else if (m_spec.launch) {
         if (!launchToLevel()) return m_result;
     } else {
         // Straight into the game scene, as the intro's play button would open it.
@@ -115,6 +117,7 @@ RunResult Playthrough::run() {
     while (m_phase != Phase::Done) {
         director->mainLoop(kFrame);
         m_time += kFrame;
+        if (m_frameHook) m_frameHook();
         if (!m_scene) m_scene = director->getRunningScene();
         observe();
     }
@@ -375,9 +378,10 @@ void Playthrough::onOffer() {
     // A player presses once the panel has come to rest.
     if (m_offerPressed || anythingMoving(offer.panel)) return;
     m_offerPressed = true;
-    if (m_result.offersBought < m_spec.buyMoves && offer.buy) {
+    const int price = offerPrice();
+    const bool affordable = m_spec.topUpCoins || purchaseAPI::getCoinsCounts("coins") >= price;
+    if (m_result.offersBought < m_spec.buyMoves && offer.buy && affordable) {
         // The store is the runner's own: top up the coins the offer costs.
-        const int price = offerPrice();
         const int coins = purchaseAPI::getCoinsCounts("coins");
         if (coins < price) purchaseAPI::rewardCoins("coins", price - coins);
         ++m_result.offersBought;

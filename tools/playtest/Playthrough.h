@@ -4,6 +4,7 @@
 // The engine, the content and a fresh store must be set up already.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,11 @@ struct RunSpec {
     int buyMoves = 0;
     bool skipTutorials = false;
     bool launch = false;
+    // The game scene is on screen already: a journey came in by touches.
+    bool entered = false;
+    // An offer bought with too few coins gets them from the runner; a
+    // journey pays with what the player has, or declines.
+    bool topUpCoins = true;
 };
 
 // Stopped: the script ran out with the board waiting. Stuck: the board waits
@@ -68,6 +74,8 @@ public:
 
     Playthrough(RunSpec run, TraceWriter& trace);
     RunResult run();
+    // Called after every frame the play steps (a journey's checks and kills).
+    void setFrameHook(std::function<void()> hook) { m_frameHook = std::move(hook); }
 
     // Marks every tutorial tip as already shown in the current store.
     static void markTutorialsShown();
@@ -102,6 +110,7 @@ private:
     TraceWriter& m_trace;
     Fault m_fault;
     std::unique_ptr<Driver> m_driver;
+    std::function<void()> m_frameHook;
     RunResult m_result;
     Phase m_phase = Phase::Opening;
     eng::Scene* m_scene = nullptr;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Journey.h"
 #include "PlaytestOptions.h"
 #include "Runner.h"
 #include "engine/Log.h"
@@ -20,5 +21,6 @@ int main(int argc, char** argv) {
     }
     // The game's own log lines are not the runner's output.
     eng::setLogSink([](const std::string&) {});
+    if (parsed.options.journey) return playtest::runJourney(parsed.options);
     return playtest::runPlaytest(parsed.options);
 }
