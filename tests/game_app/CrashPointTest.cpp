@@ -4,14 +4,17 @@
 // store's crash seam: after k writes nothing more reaches the disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "SceneQueries.h"
 #include "SceneTest.h"
 #include "app/AppDelegate.h"
 #include "app/GameScreens.h"
 #include "board/KernelGame.h"
+#include "dialogs/PackageLayer.h"
 #include "economy/Date.h"
 #include "economy/LifeSystem.h"
 #include "economy/purchaseAPI.h"
@@ -23,6 +26,7 @@
 #include "level/TopGame.h"
 #include "map/DailyRewardLayer.h"
 #include "storage/GameClock.h"
+#include "storage/PropSystemZOP.h"
 #include "storage/PurchaseVellumFileUtils.h"
 #include "storage/UserInfo.h"
 #include "storage/VellumFileUtils.h"
@@ -222,6 +226,43 @@ TEST_F(CrashPoints, EveryActionIsSavedWholeOrNotAtAll) {
          levelCounters},
     };
     for (const Action& a : actions) killAtEverySave(a);
+}
+
+// A bottle used from the inventory stays used when the game is started
+// again (it came back, to be used a second time, when only the lives it gave
+// were saved), and the lives and the bottle reach the disk in one save.
+TEST_F(CrashPoints, ABottleUsedFromTheInventoryStaysUsedAfterARestart) {
+    eng::FileUtils::getInstance().addSearchPath(OSR_FIXTURES_DIR "/economy", true);
+    for (const int item : {PackageLayer::kLifeBottle, PackageLayer::kMovesBottle}) {
+        SCOPED_TRACE(PackageLayer::itemName(item));
+        UserDefault::reset();
+        UserDefault::setDataDirectory(tempDir() + "/bottle" + std::to_string(item));
+        newProcess(kStart);
+        startEconomy();
+        LifeSystem::getInstance()->addLives(-3);
+        const int lives = purchaseAPI::getCurLives();
+        eng::Scene* scene = eng::Scene::create();
+        PackageLayer* inventory = PackageLayer::create();
+        scene->addChild(inventory);
+        runScene(scene);
+        tapNode(inventory->itemButton(item));
+        frames(1);
+        ASSERT_NE(inventory->useButton(), nullptr);
+        const int writes = UserDefault::flushCount();
+        tapNode(inventory->useButton());
+        const bool life = item == PackageLayer::kLifeBottle;
+        if (life) {
+            EXPECT_EQ(UserDefault::flushCount() - writes, 1) << "the bottle and its lives are one save";
+        }
+
+        newProcess(kStart + 60);
+        startEconomy();
+        const PropSystemZOP* bottles = PropSystemZOP::getInstence();
+        EXPECT_EQ(life ? bottles->getBottlelifeNum() : bottles->getBottlemoveNum(), 0);
+        EXPECT_EQ(bottles->getUse_bottlemove(), !life);
+        const int full = purchaseAPI::getCurMaxLivesSpace();
+        EXPECT_EQ(purchaseAPI::getCurLives(), life ? std::min(full, lives + PackageLayer::kBottleLives) : lives);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -365,6 +366,81 @@ TEST_F(PlaytestProgram, EveryLevelPlaysThroughAndReplaysTheSame) {
     const Outcome replay = run("--replay " + path("soak.jsonl"));
     EXPECT_EQ(replay.status, 0) << replay.err;
     EXPECT_NE(replay.out.find("replay identical"), std::string::npos) << replay.out;
+}
+
+}  // namespace
+
+namespace {
+
+// A short journey: from an empty store to level 5 over two days, the first
+// launch killed at a random moment and its store checked by the second.
+TEST_F(PlaytestProgram, AJourneyPlaysFromAFreshStoreAcrossAKillAndADayAndReplaysTheSame) {
+    const Outcome o = run("--journey --until-level 5 --days 2 --launches 2 --kill-at random --seed 2 --trace " +
+                          path("j.jsonl") + " --record " + path("j-record.jsonl"));
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("1 killed"), std::string::npos) << o.out;
+    std::vector<std::string> screens, actions;
+    int launches = 0, kills = 0, restarts = 0;
+    long lastLevel = 0;
+    for (const auto& line : lines(path("j.jsonl"))) {
+        const std::string event = playtest::jsonString(line, "event").value_or("?");
+        launches += event == "launch";
+        kills += event == "kill";
+        restarts += event == "restart";
+        if (event == "screen") screens.push_back(*playtest::jsonString(line, "screen"));
+        if (auto action = playtest::jsonString(line, "action")) actions.push_back(*action);
+        if (auto level = playtest::jsonLong(line, "level"); level && event != "played") {
+            EXPECT_GE(*level, lastLevel) << line;
+            lastLevel = *level;
+        }
+    }
+    EXPECT_EQ(launches, 2);
+    EXPECT_EQ(kills, 1);
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(lastLevel, 6);
+    for (const char* screen : {"menu", "map", "map/daily", "map/wheel", "map/shop", "map/inventory", "intro", "level",
+                               "result"})
+        EXPECT_NE(std::find(screens.begin(), screens.end(), screen), screens.end()) << screen;
+    // Each day's reward, and the wheel, the shop and a bottle paid for.
+    EXPECT_EQ(std::count(actions.begin(), actions.end(), "daily reward"), 2);
+    for (const char* action : {"paid spin", "shop", "moves bottle"})
+        EXPECT_NE(std::find(actions.begin(), actions.end(), action), actions.end()) << action;
+
+    const Outcome replay = run("--journey --replay " + path("j-record.jsonl"));
+    EXPECT_EQ(replay.status, 0) << replay.err;
+    EXPECT_NE(replay.out.find("replay identical"), std::string::npos) << replay.out;
+}
+
+// A game that breaks a journey rule stops the journey with exit 4, naming the
+// screen and the rule.
+TEST_F(PlaytestProgram, ABrokenJourneyRuleExitsFourNamingTheScreenAndTheRule) {
+    struct Case {
+        const char* fault;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"double-daily", "map/daily: daily reward changed stock.SHOVEL +2 where the screen said stock.SHOVEL +1 "
+                         "(each store write is what the screen did)"},
+        {"double-spin", "map/wheel: paid spin changed coins -60 where the screen said coins -30"},
+        {"dialog-leak", "map/daily: the daily reward dialog is still open after its close (every screen opened is "
+                        "closed)"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = run("--journey --until-level 3 --seed 2 --trace " + path("broken.jsonl"), c.fault);
+        EXPECT_EQ(o.status, 4) << c.fault << ": " << o.err;
+        EXPECT_NE(o.err.find(c.message), std::string::npos) << c.fault << ": " << o.err;
+        EXPECT_EQ(playtest::jsonString(lines(path("broken.jsonl")).back(), "event"), "broken") << c.fault;
+    }
+}
+
+TEST_F(PlaytestProgram, JourneyOptionsAreCheckedTogether) {
+    for (const char* args : {"--journey --level 3", "--journey --bot greedy", "--journey --days 3 --launches 2",
+                             "--until-level 4 --level 3 --bot greedy", "--journey --kill-at later",
+                             "--journey --record a --replay b"}) {
+        const Outcome o = run(args);
+        EXPECT_EQ(o.status, 2) << args;
+        EXPECT_NE(o.err.find("orchard-playtest"), std::string::npos) << args << ": " << o.err;
+    }
 }
 
 }  // namespace

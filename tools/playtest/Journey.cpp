@@ -224,7 +224,10 @@ int journey(Options o) {
 
 int runJourney(const Options& options) {
     Runner runner;
-    int code = runner.setUp(options);
+    // The engine and content only: the journey reads its own record.
+    Options engineOnly = options;
+    engineOnly.replayFile.clear();
+    int code = runner.setUp(engineOnly);
     if (code == kExitDone) code = journey(options);
     eng::resetAll();
     return code;
