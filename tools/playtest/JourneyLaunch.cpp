@@ -55,7 +55,6 @@ constexpr float kFrame = Playthrough::kFrame;
 // Plays a launch may make before it counts as going nowhere.
 constexpr int kPlaysPerLevel = 6;
 constexpr int kFingerId = 5;
-constexpr int kLowLives = 2;
 
 // Faults the runner's own tests make on purpose (ORCHARD_PLAYTEST_FAULT), as
 // a game with that fault would: the day's reward credited twice, a spin
@@ -467,13 +466,16 @@ private:
             inventory();
             return false;
         }
-        if (launchDone()) return true;
-        // Low on lives: a careful player refills them before playing on.
-        if (purchaseAPI::getCurLives() <= kLowLives && !purchaseAPI::isInUnlimitedTime()) {
+        // Out of lives, or once a launch short of them: the get-lives screen.
+        const int lives = purchaseAPI::getCurLives();
+        const bool short_ = lives == 0 || (lives < purchaseAPI::getCurMaxLivesSpace() && !m_livesTopped);
+        if (short_ && !purchaseAPI::isInUnlimitedTime()) {
+            m_livesTopped = true;
             pressButton(hud->bar()->livesPlus());
             until([] { return onScreen<GetLifeScene>() != nullptr; }, 2, "the get-lives screen");
             return false;
         }
+        if (launchDone()) return true;
         tapLevel(map, Progress::currentLevel());
         return false;
     }
@@ -805,7 +807,7 @@ private:
     long m_levelCoinsBefore = 0;
     int m_firstLevel = 1;
     int m_wins = 0;
-    bool m_spun = false, m_shopped = false, m_unpacked = false;
+    bool m_spun = false, m_shopped = false, m_unpacked = false, m_livesTopped = false;
     Stats m_stats;
     std::mt19937_64 m_rng{uint64_t(m_plan.seed)};
 };
