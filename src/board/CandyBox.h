@@ -13,6 +13,9 @@ namespace eng {
 class Label;
 }
 
+// The sprite sheet every piece's frame comes from.
+inline constexpr const char* kCandySheet = "Candy.plist";
+
 class CandyBox : public eng::Sprite {
 public:
     static constexpr int kToolTipTag = tooltip::kTag;

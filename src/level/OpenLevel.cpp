@@ -1,5 +1,6 @@
 #include "level/OpenLevel.h"
 
+#include "board/CandyBox.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -9,7 +10,7 @@
 
 void preloadLevelArt() {
     auto& frames = eng::SpriteFrameCache::getInstance();
-    for (const char* sheet : {"Candy.plist", "Base_eff.plist", "load_.plist", "Level_Ani.plist"})
+    for (const char* sheet : {kCandySheet, "Base_eff.plist", "load_.plist", "Level_Ani.plist"})
         frames.addSpriteFramesWithFile(sheet);
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "EngineTest.h"
+#include "ImageBytes.h"
 #include "engine/BMFont.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -22,6 +23,7 @@
 #include "engine/Scene.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "engine/Value.h"
 
 namespace {
@@ -160,6 +162,30 @@ TEST_F(ContentTest, FileNamesAreUniqueAcrossFolders) {
         if (!fresh) clashes.push_back(name + ": " + it->second + " and " + f.path().string());
     }
     EXPECT_TRUE(clashes.empty()) << joinLines(clashes);
+}
+
+// The loader looks over every image before decoding it: all shipped art must
+// pass, and a cut-off photo (the JPEG side of that look) must not.
+TEST_F(ContentTest, EveryShippedImagePassesTheLoadersCheck) {
+    auto& textures = eng::TextureCache::getInstance();
+    std::vector<std::string> refused;
+    std::string jpeg;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(OSR_RESOURCES_DIR)) {
+        const std::string ext = f.path().extension().string();
+        if (!f.is_regular_file() || (ext != ".png" && ext != ".jpg")) continue;
+        if (ext == ".jpg") jpeg = f.path().string();
+        std::string reason;
+        if (!textures.addImage(f.path().string(), &reason)) refused.push_back(reason);
+        textures.removeAllTextures();
+    }
+    EXPECT_TRUE(refused.empty()) << joinLines(refused);
+    ASSERT_FALSE(jpeg.empty());
+    const testimages::Bytes photo = testimages::read(jpeg);
+    const std::string cut = tempDir() + "/cut.jpg";
+    testimages::write(cut, testimages::Bytes(photo.begin(), photo.begin() + long(photo.size() / 2)));
+    std::string reason;
+    EXPECT_EQ(textures.addImage(cut, &reason), nullptr);
+    EXPECT_NE(reason.find("JPEG cut off"), std::string::npos) << reason;
 }
 
 TEST_F(ContentTest, BitmapFontsCarryDigitsAndLabelSigns) {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "ImageBytes.h"
 #include "SceneTest.h"
+#include "board/CandyBox.h"
 #include "board/KernelGame.h"
 #include "economy/purchaseAPI.h"
 #include "engine/Audio.h"
@@ -119,18 +121,28 @@ TEST_F(GameSceneTest, ALevelWithoutAMapOrCandyPicturesIsNotPlayedAndCostsNoLife)
     eng::FileUtils::getInstance().addSearchPath(OSR_FIXTURES_DIR "/economy", true);
     ASSERT_TRUE(purchaseAPI::initPurchaseSystem("economy.plist", "economy.png"));
     const int lives = purchaseAPI::getCurLives();
+    enum class Fault { NoMap, NoCandyFrame, BrokenSheet };
+    const std::string cutPicture = tempDir() + "/Candy.png: PNG cut off";
     struct Case {
         const char* what;
-        bool writeTheMap;
-        const char* logged;
+        Fault fault;
+        std::string logged;
     } cases[] = {
-        {"no map", false, "level900.tmx: "},
-        {"no candy pictures", true, "Candy.plist: no picture for candy 11 (the candy sheet is missing or broken)"},
+        {"no map", Fault::NoMap, "level900.tmx: "},
+        {"no candy pictures", Fault::NoCandyFrame,
+         "Candy.plist: no picture for candy 11 (the candy sheet is missing or broken)"},
+        {"a cut-off candy picture", Fault::BrokenSheet, cutPicture},
     };
     for (const Case& c : cases) {
-        if (c.writeTheMap) {
-            writeMap(kBoard, 900);
-            eng::SpriteFrameCache::getInstance().removeSpriteFrameByName("Candy11.png");
+        if (c.fault != Fault::NoMap) writeMap(kBoard, 900);
+        if (c.fault == Fault::NoCandyFrame) eng::SpriteFrameCache::getInstance().removeSpriteFrameByName("Candy11.png");
+        if (c.fault == Fault::BrokenSheet) {
+            const std::string shipped = std::string(OSR_RESOURCES_DIR) + "/game/";
+            const testimages::Bytes picture = testimages::read(shipped + "Candy.png");
+            testimages::write(tempDir() + "/Candy.png", testimages::Bytes(picture.begin(), picture.end() - 100));
+            testimages::write(tempDir() + "/Candy.plist", testimages::read(shipped + "Candy.plist"));
+            eng::SpriteFrameCache::getInstance().removeSpriteFrames();
+            EXPECT_FALSE(eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kCandySheet));
         }
         m_show = {{11, 50}, {21, 50}};
         TopGame::m_level = 900;

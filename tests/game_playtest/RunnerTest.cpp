@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "EngineTest.h"
+#include "ImageBytes.h"
 #include "JsonLine.h"
 
 namespace {
@@ -98,6 +99,47 @@ TEST_F(PlaytestProgram, BrokenLevelContentExitsThreeNamingTheFile) {
     EXPECT_NE(record.err.find(moves + "/levels.plist: levels.plist: level4: moves \"-5\" is not a whole number"),
               std::string::npos)
         << record.err;
+}
+
+// A broken candy sheet is broken content, not a board that never moves: the
+// runner names the file and plays nothing.
+TEST_F(PlaytestProgram, ABrokenCandySheetExitsThreeNamingTheFile) {
+    const std::string shipped = std::string(OSR_RESOURCES_DIR) + "/game/";
+    const testimages::Bytes picture = testimages::read(shipped + "Candy.png");
+    const testimages::Bytes sheet = testimages::read(shipped + "Candy.plist");
+    ASSERT_FALSE(picture.empty());
+    struct Case {
+        std::string what, file;
+        testimages::Bytes png, plist;
+        std::string reason;
+    };
+    // The shipped picture stands in for one missing beside the sheet, so the
+    // missing one is a name nothing has.
+    std::string renamed(sheet.begin(), sheet.end());
+    renamed.replace(renamed.find("<string>Candy.png</string>"), 26, "<string>CandyGone.png</string>");
+    std::vector<Case> cases = {
+        {"picture missing", "CandyGone.png", {}, testimages::Bytes(renamed.begin(), renamed.end()), "file not found"},
+        {"sheet cut off", "Candy.plist", picture, testimages::Bytes(sheet.begin(), sheet.begin() + 3000), ":"},
+    };
+    for (auto& broken : testimages::brokenVariants(picture))
+        cases.push_back({broken.what, "Candy.png", broken.bytes, sheet, ": "});
+    cases[2].reason = "PNG cut off";
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = path("sheet" + std::to_string(n++));
+        std::filesystem::create_directories(dir);
+        if (!c.png.empty()) testimages::write(dir + "/Candy.png", c.png);
+        testimages::write(dir + "/Candy.plist", c.plist);
+        const Outcome o = run("--level 12 --bot greedy --resources " + dir + " --record " + path("r.jsonl"));
+        EXPECT_EQ(o.status, 3) << o.err;
+        const std::string line = "orchard-playtest: broken level content: " +
+                                 (c.png.empty() ? c.file : dir + "/" + c.file);
+        EXPECT_NE(o.err.find(line), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find(c.reason), std::string::npos) << o.err;
+        EXPECT_EQ(o.err.find("libpng"), std::string::npos) << o.err;
+        EXPECT_EQ(o.out, "") << "nothing played";
+    }
 }
 
 TEST_F(PlaytestProgram, ScriptedSwipesThatCannotHappenAreRecordedThenTheRunStops) {

@@ -4,6 +4,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "EngineTest.h"
+#include "ImageBytes.h"
 
 using namespace eng;
 
@@ -89,6 +90,60 @@ TEST_F(TextureTest, MissingOrBrokenImageLogsOneLineAndAnswersNothing) {
     EXPECT_NE(logLines()[1].find("broken.png"), std::string::npos);
     EXPECT_EQ(textures().getTextureForKey("nothing.png"), nullptr);
     EXPECT_EQ(logLines().size(), 2u);
+}
+
+// A broken file is refused before it is decoded: no half picture, no library
+// chatter on the terminal, one log line with the reason.
+TEST_F(TextureTest, BrokenPngsAreRefusedQuietlyWithTheirReason) {
+    const std::string dir = tempDir();
+    FileUtils::getInstance().addSearchPath(dir, true);
+    for (const bool interlaced : {false, true}) {
+        testimages::write(dir + "/whole.png", testimages::png(13, 7, interlaced));
+        Texture2D* whole = textures().addImage("whole.png");
+        ASSERT_NE(whole, nullptr) << interlaced;
+        EXPECT_EQ(whole->getPixelsWide(), 13);
+        textures().removeTextureForKey("whole.png");
+    }
+    const std::vector<testimages::Broken> cases = testimages::brokenVariants(testimages::png(16, 16));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        textures().removeAllTextures();
+        testimages::write(dir + "/bad.png", c.bytes);
+        clearLog();
+        testing::internal::CaptureStderr();
+        std::string reason;
+        EXPECT_EQ(textures().addImage("bad.png", &reason), nullptr);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        ASSERT_EQ(logLines().size(), 1u);
+        EXPECT_NE(logLines()[0].find("bad.png"), std::string::npos);
+        EXPECT_EQ(reason.rfind(dir + "/bad.png: ", 0), 0u) << reason;
+    }
+    testimages::write(dir + "/bad.png", testimages::withHeaderSize(testimages::png(16, 16), 100000, 100000));
+    std::string reason;
+    textures().addImage("bad.png", &reason);
+    EXPECT_NE(reason.find("100000 x 100000"), std::string::npos) << reason;
+}
+
+// The sheet remembers why it did not load, naming the file at fault.
+TEST_F(TextureTest, ASheetThatFailsToLoadSaysWhichFile) {
+    const std::string dir = tempDir();
+    FileUtils::getInstance().addSearchPath(dir, true);
+    const testimages::Bytes plist = testimages::read(std::string(OSR_FIXTURES_DIR) + "/resources/sheets/sheet.plist");
+    ASSERT_FALSE(plist.empty());
+    testimages::write(dir + "/cut.plist", testimages::Bytes(plist.begin(), plist.begin() + long(plist.size() / 2)));
+    EXPECT_FALSE(frames().addSpriteFramesWithFile("cut.plist"));
+    EXPECT_EQ(frames().sheetFault("cut.plist").rfind(dir + "/cut.plist:", 0), 0u) << frames().sheetFault("cut.plist");
+
+    testimages::write(dir + "/art.plist", plist);
+    testimages::write(dir + "/art.png", testimages::brokenVariants(testimages::png(64, 64))[0].bytes);
+    EXPECT_FALSE(frames().addSpriteFramesWithFile("art.plist", "art.png"));
+    EXPECT_EQ(frames().sheetFault("art.plist").rfind(dir + "/art.png: PNG cut off", 0), 0u)
+        << frames().sheetFault("art.plist");
+
+    EXPECT_FALSE(frames().addSpriteFramesWithFile("nothing.plist"));
+    EXPECT_EQ(frames().sheetFault("nothing.plist"), "nothing.plist: file not found");
+    ASSERT_TRUE(frames().addSpriteFramesWithFile("sheet.plist"));
+    EXPECT_EQ(frames().sheetFault("sheet.plist"), "");
 }
 
 TEST_F(TextureTest, SheetFramesIncludingRotated) {

@@ -80,8 +80,9 @@ std::vector<std::string> contentFaults(int level) {
     }
     // What the game scene itself would refuse, then the level check's map rules.
     for (const std::string& fault : levelContentFaults(level, record->show, record->show_num)) {
-        const std::string file = fault.substr(0, fault.find(':'));
-        faults.push_back(where(file) + ": " + fault);
+        // Named by its full path, unless the fault names it so already or it was not found.
+        const std::string file = fault.substr(0, fault.find(':')), at = where(file);
+        faults.push_back(at == file ? fault : at + ": " + fault);
     }
     if (!faults.empty()) return faults;
     const std::string mapFile = "level" + std::to_string(level) + ".tmx";

@@ -45,6 +45,10 @@ public:
     // for removeSpriteFramesFromFile.
     bool addSpriteFramesWithDictionary(const ValueMap& sheet, Texture2D* texture, const std::string& sheetKey);
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+    // Why the last load of that sheet failed, starting with the file at fault
+    // ("path/Candy.png: ..." or "path/Candy.plist:12: ..."); empty once it
+    // loaded or when it was never asked for.
+    std::string sheetFault(const std::string& plist) const;
 
     // Replaces any frame of that name.
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
@@ -65,6 +69,8 @@ private:
     std::map<std::string, SpriteFrame*> m_frames;
     // Sheet key (full path) -> names of the frames it added.
     std::map<std::string, std::set<std::string>> m_sheets;
+    // Sheet name as asked for -> why it did not load.
+    std::map<std::string, std::string> m_faults;
 };
 
 }  // namespace eng

@@ -35,8 +35,9 @@ public:
     ~TextureCache();
 
     // The cached texture, decoding it now when needed; nothing plus one log
-    // line when the file is missing or not an image.
-    Texture2D* addImage(const std::string& name);
+    // line when the file is missing or not an image, the reason (naming the
+    // file) also in `error` when given.
+    Texture2D* addImage(const std::string& name, std::string* error = nullptr);
     void addImageAsync(const std::string& name, Callback callback);
     // Puts a texture made elsewhere (e.g. generated pixels) under a key.
     void addTexture(Texture2D* texture, const std::string& key);

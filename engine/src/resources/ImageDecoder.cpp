@@ -1,5 +1,7 @@
 #include "resources/ImageDecoder.h"
 
+#include "resources/ImageCheck.h"
+
 #include <cstring>
 
 #include <SDL.h>
@@ -7,17 +9,13 @@
 
 namespace eng {
 
-namespace {
-// Anything bigger is a broken or hostile file, not game art.
-constexpr int kMaxImageSide = 16384;
-}
-
 bool decodeImage(const std::vector<uint8_t>& bytes, DecodedImage& out, std::string& error) {
     out = {};
     if (bytes.empty()) {
         error = "empty file";
         return false;
     }
+    if (!checkImageBytes(bytes.data(), bytes.size(), error)) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!loaded) {
@@ -30,7 +28,7 @@ bool decodeImage(const std::vector<uint8_t>& bytes, DecodedImage& out, std::stri
         error = SDL_GetError();
         return false;
     }
-    if (rgba->w <= 0 || rgba->h <= 0 || rgba->w > kMaxImageSide || rgba->h > kMaxImageSide) {
+    if (!imageSizeAccepted(rgba->w, rgba->h)) {
         error = "unsupported image size " + std::to_string(rgba->w) + "x" + std::to_string(rgba->h);
         SDL_FreeSurface(rgba);
         return false;

@@ -34,7 +34,10 @@ SpriteFrameCache& SpriteFrameCache::getInstance() {
     return instance;
 }
 
-void SpriteFrameCache::reset() { getInstance().removeSpriteFrames(); }
+void SpriteFrameCache::reset() {
+    getInstance().removeSpriteFrames();
+    getInstance().m_faults.clear();
+}
 
 // Once before the director goes and once after: the freed nodes held frames.
 const ResetRegistrar g_framesFirstReset("sprite frames, first pass", [] { SpriteFrameCache::reset(); },
@@ -61,25 +64,36 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
     const std::string path = FileUtils::getInstance().fullPathForFilename(plist);
-    if (path.empty()) return false;
+    std::string& fault = m_faults[plist];
+    if (path.empty()) {
+        fault = plist + ": file not found";
+        return false;
+    }
     if (m_sheets.count(path)) return true;
 
     Value root;
-    if (!PlistReader::readFile(path, root)) return false;
+    if (!PlistReader::readFile(path, root, &fault)) return false;
     if (root.getType() != Value::Type::MAP) {
-        log("SpriteFrameCache: \"%s\" is not a sprite sheet (the root is not a dictionary)", plist.c_str());
+        fault = path + ": not a sprite sheet (the root is not a dictionary)";
+        log("SpriteFrameCache: %s", fault.c_str());
         return false;
     }
 
     std::string textureName = textureFile;
     if (textureName.empty()) textureName = root["metadata"]["textureFileName"].asString();
     if (textureName.empty()) textureName = withPngExtension(path);
-    Texture2D* texture = TextureCache::getInstance().addImage(textureNextTo(path, textureName));
+    Texture2D* texture = TextureCache::getInstance().addImage(textureNextTo(path, textureName), &fault);
     if (!texture) {
         log("SpriteFrameCache: no texture for sheet \"%s\"", plist.c_str());
         return false;
     }
+    fault.clear();
     return addSpriteFramesWithDictionary(root.asValueMap(), texture, path);
+}
+
+std::string SpriteFrameCache::sheetFault(const std::string& plist) const {
+    const auto it = m_faults.find(plist);
+    return it == m_faults.end() ? std::string() : it->second;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& sheet, Texture2D* texture,

@@ -71,16 +71,20 @@ void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
     }
 }
 
-Texture2D* TextureCache::addImage(const std::string& name) {
+Texture2D* TextureCache::addImage(const std::string& name, std::string* reason) {
     if (const auto it = m_textures.find(name); it != m_textures.end()) return it->second;
     const std::string path = FileUtils::getInstance().fullPathForFilename(name);
-    if (path.empty()) return nullptr;
+    if (path.empty()) {
+        if (reason) *reason = name + ": file not found";
+        return nullptr;
+    }
     if (const auto it = m_textures.find(path); it != m_textures.end()) return it->second;
 
     DecodedImage image;
     std::string error;
     if (!loadPixels(path, image, error)) {
         log("TextureCache: cannot load \"%s\": %s", name.c_str(), error.c_str());
+        if (reason) *reason = path + ": " + error;
         return nullptr;
     }
     Texture2D* texture = Texture2D::createWithPixels(image.width, image.height, std::move(image.rgba), path);
