@@ -12,6 +12,11 @@ struct DesktopOptions {
     // No window and no audio device: the game clock advances in fixed 1/60 s
     // steps as fast as the machine draws them.
     bool headless = false;
+    // Draw the window with OpenGL (unset: SDL's software renderer, which
+    // redraws only what changed).
+    bool gl = false;
+    // Frame rate, time and CPU a frame and the share redrawn, in the window title.
+    bool stats = false;
     // Folder of the key-value store (empty: the per-user default).
     std::string dataDir;
     // Extra resource folder searched before the shipped ones (empty: none).

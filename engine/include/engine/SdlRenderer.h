@@ -3,15 +3,24 @@
 // an RGBA surface for headless runs, where every frame is bit-exact.
 // Textures are uploaded on first use from their pixels and kept in the
 // texture's backend slot until the texture (or this renderer) goes away.
+//
+// In software a frame's quads are recorded and compared with the last frame's:
+// only the tiles under quads that changed are drawn again, each tile clipped
+// on its own, so a partly redrawn frame is the same, pixel for pixel, as one
+// drawn in full. The window is then told about those tiles alone. Each
+// quad keeps the node clip it was drawn under, and is drawn inside it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Letterbox.h"
 #include "engine/Renderer.h"
 #include "engine/Types.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -26,6 +35,10 @@ public:
     // SDL's software renderer otherwise. Answers nothing (and logs) when SDL
     // can give neither.
     static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool allowAccelerated = true);
+    // SDL's software renderer drawing straight into the window's own surface,
+    // which keeps its pixels between frames: no GL library, no shaders, and
+    // the window is made once with the renderer it keeps.
+    static std::unique_ptr<SdlRenderer> createForWindowSurface(SDL_Window* window);
     // Draws into an offscreen surface of frame size with the software renderer.
     static std::unique_ptr<SdlRenderer> createForSurface(int width, int height);
     ~SdlRenderer() override;
@@ -39,8 +52,23 @@ public:
     void beginFrame(const Rect& visibleRect) override;
     void drawQuad(const Texture2D* texture, const Quad& quad, const Color4B& color, BlendMode blend) override;
     void endFrame() override;
-    // Shows the drawn frame in the window (nothing to do for a surface).
+    // Shows the drawn frame in the window (nothing to do for a surface); a
+    // software window gets only the tiles that were drawn again.
     void present();
+
+    // Side of the square tiles a software frame is redrawn by, in output pixels.
+    static constexpr int kTileSize = 128;
+    // Software renderers draw only what changed (on by default); GL draws every frame in full.
+    void setPartialRedraw(bool on);
+    bool usesPartialRedraw() const { return m_partial; }
+    // The next frame is drawn in full (the window lost what it showed).
+    void invalidate() { m_fullNext = true; }
+    // Output pixels drawn again by the last frame: all of the output for a full
+    // frame, 0 when nothing changed.
+    long getRedrawnPixels() const { return m_redrawnPixels; }
+    // Draws the last frame's quads again over the whole output, as a frame
+    // drawn in full from scratch would be.
+    void redrawAll();
 
     // Copy of the frame area of what was drawn last (RGBA32); the caller frees it.
     SDL_Surface* readFrame() const;
@@ -64,15 +92,25 @@ public:
 
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
+    struct Recorded;
     void flush();
-    void clipChanged() override;
-    // Draws an upright, unmirrored quad as one scaled copy; false when it is not one.
-    bool blitAxisAligned(SDL_Texture* sdlTexture, const Texture2D* texture, const SDL_Vertex* corners,
-                         const Color4B& color, BlendMode blend);
-    void* textureFor(const Texture2D* texture);
+    // Quads of this frame against the last one: marks the tiles they differ on.
+    void markChangedTiles();
+    void markTiles(const Recorded& quad);
+    void drawTiles(bool all);
+    void drawRecorded(const Recorded& quad, const SDL_Rect& clip);
+    // A design-space rectangle in output pixels of the current frame.
+    SDL_Rect toPixels(const Rect& design) const;
+    enum class Upright { No, Drawn, Stretched };
+    // Draws an upright, unmirrored quad as one scaled copy (a colour one as a
+    // fill); `Stretched` when it is upright but must go through the triangles.
+    Upright blitAxisAligned(SDL_Texture* sdlTexture, const Texture2D* texture, const SDL_Vertex* corners,
+                            const Color4B& color, BlendMode blend, const SDL_Rect& clip);
+    void* textureFor(const Texture2D* texture, uint64_t* serial, bool* opaque);
 
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_surface = nullptr;  // owned, surface renderers only
+    SDL_Window* m_window = nullptr;    // window-surface renderers only
     SDL_Texture* m_white = nullptr;
     bool m_software = false;
     Size m_frameSize;
@@ -80,12 +118,19 @@ private:
     // Current frame's mapping from design space to output pixels.
     Rect m_visible;
     Letterbox m_box;
-    bool m_clipEmpty = false;  // the clip covers no pixel
     int m_quadCount = 0;
     int m_batchCount = 0;
     std::shared_ptr<Uploads> m_uploads;
     struct Batch;
     std::unique_ptr<Batch> m_batch;
+
+    bool m_partial = false;
+    bool m_fullNext = true;
+    long m_redrawnPixels = 0;
+    int m_outputW = 0, m_outputH = 0;
+    int m_tilesX = 0, m_tilesY = 0;
+    std::vector<uint8_t> m_dirtyTiles;
+    std::vector<Recorded> m_frame, m_lastFrame;
 };
 
 }  // namespace eng

@@ -12,6 +12,8 @@ namespace {
 // Declared in the order the help lists them.
 void declare(OptionParser& p, DesktopOptions& o) {
     p.flag({"--headless"}, o.headless, {"", "no window and no sound; the game clock steps 1/60 s per frame"});
+    p.flag({"--gl"}, o.gl, {"", "draw the window with OpenGL instead of redrawing only what changed"});
+    p.flag({"--stats"}, o.stats, {"", "show frame rate, time and CPU a frame and the area redrawn in the title"});
     p.path("--data-dir", o.dataDir, "--data-dir needs a path",
            {"DIR", "keep the saved game in DIR (headless without it: a throw-away folder)"});
     p.path("--resources", o.resourcesDir, "--resources needs a path",

@@ -7,6 +7,8 @@
 #include <ctime>
 #include <optional>
 
+#include <sys/resource.h>
+
 #include "KeyMapping.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
@@ -36,6 +38,16 @@ constexpr float kMaxFrameStep = 0.5f;
 constexpr double kIdleWaitSeconds = 0.25;
 constexpr Uint32 kIdleWaitMs = 250;
 constexpr double kTimeEpsilon = 1e-6;
+
+// How often --stats puts new figures in the window title.
+constexpr double kStatsPeriod = 1.0;
+
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 double secondsSince(uint64_t start) {
     return double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
@@ -130,7 +142,13 @@ bool DesktopShell::openOutput() {
             warn("Desktop: no window: %s", SDL_GetError());
             return false;
         }
-        m_renderer = SdlRenderer::createForWindow(m_window);
+        // GL only when asked for: without a GPU driver it is a slow software
+        // rasteriser behind a library load and shader compiles, and SDL makes
+        // the window again to give it GL. SDL's software renderer draws into
+        // the window's own pixels, which lets a frame redraw only what changed.
+        if (m_options.gl) m_renderer = SdlRenderer::createForWindow(m_window);
+        if (!m_renderer) m_renderer = SdlRenderer::createForWindowSurface(m_window);
+        if (!m_renderer && !m_options.gl) m_renderer = SdlRenderer::createForWindow(m_window);
         // Some video drivers show, hide and show a new window while creating
         // it; those events are stale and must not send the game to the background.
         SDL_PumpEvents();
@@ -142,6 +160,7 @@ bool DesktopShell::openOutput() {
     Director::getInstance()->setRenderer(m_renderer.get());
     m_app.m_renderer = m_renderer.get();
     const char* videoDriver = SDL_GetCurrentVideoDriver();
+    if (m_window) log("Desktop: window pixels %s", SDL_GetPixelFormatName(SDL_GetWindowPixelFormat(m_window)));
     log("Desktop: %s renderer on %s, frame %gx%g", m_renderer->getBackendName().c_str(),
         m_options.headless ? "a surface" : (videoDriver ? videoDriver : "?"), frame.width, frame.height);
     return true;
@@ -208,6 +227,7 @@ void DesktopShell::loop() {
 
         const bool draw = m_forceDraw || !shotPath.empty() || frameNeedsDrawing();
         if (draw) {
+            if (m_forceDraw) m_renderer->invalidate();
             director->drawScene();
             m_drawnRevision = Node::sceneRevision();
             m_forceDraw = false;
@@ -221,6 +241,15 @@ void DesktopShell::loop() {
                 }
             }
             if (!m_options.headless) m_renderer->present();
+        }
+
+        if (m_options.stats) {
+            m_stats.busySeconds += secondsSince(frameStart);
+            if (draw) {
+                ++m_stats.drawn;
+                m_stats.redrawnPixels += double(m_renderer->getRedrawnPixels());
+            }
+            showStats();
         }
 
         if (director->isEnding() || lastFrame) break;
@@ -239,6 +268,34 @@ void DesktopShell::loop() {
             waitForNextFrame(frameStart, busy, deadline);
         }
     }
+}
+
+void DesktopShell::showStats() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (!m_stats.since) {
+        m_stats = Stats{};
+        m_stats.since = now;
+        m_stats.cpuAtStart = processCpuSeconds();
+        return;
+    }
+    const double elapsed = double(now - m_stats.since) / double(SDL_GetPerformanceFrequency());
+    if (elapsed < kStatsPeriod) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer->getSdlRenderer(), &w, &h);
+    const double cpu = processCpuSeconds();
+    const double perFrame = m_stats.drawn ? m_stats.busySeconds / double(m_stats.drawn) : 0.0;
+    const double area = m_stats.drawn && w > 0 && h > 0
+                            ? m_stats.redrawnPixels / (double(m_stats.drawn) * double(w) * double(h))
+                            : 0.0;
+    char text[160];
+    std::snprintf(text, sizeof text, " | %.0f fps, %.1f ms a frame, CPU %.1f %%, redrawn %.0f %%",
+                  double(m_stats.drawn) / elapsed, perFrame * 1000.0, (cpu - m_stats.cpuAtStart) / elapsed * 100.0,
+                  area * 100.0);
+    View* view = View::getInstance();
+    if (m_window && view) SDL_SetWindowTitle(m_window, (view->getTitle() + text).c_str());
+    m_stats = Stats{};
+    m_stats.since = now;
+    m_stats.cpuAtStart = cpu;
 }
 
 bool DesktopShell::frameNeedsDrawing() const {

@@ -52,6 +52,9 @@ private:
     // Whether the coming frame has to be drawn (something changed or moves).
     bool frameNeedsDrawing() const;
     void takeScreenshot(const std::string& path);
+    // --stats: frames drawn, time and CPU a frame, and the share of the
+    // window drawn again, put in the window's title once a second.
+    void showStats();
     // Sleeps until the next frame is due; an idle one (`busy` false) until the
     // next timer, the deadline (seconds of game time, < 0 for none) or an event.
     void waitForNextFrame(uint64_t frameStart, bool busy, double deadline);
@@ -72,6 +75,14 @@ private:
     uint64_t m_drawnRevision = 0;
     bool m_screenshotTaken = false;
     int m_exitCode = 0;
+
+    struct Stats {
+        uint64_t since = 0;
+        double cpuAtStart = 0;
+        double busySeconds = 0;  // stepping and drawing, without the waits
+        long drawn = 0;
+        double redrawnPixels = 0;
+    } m_stats;
 };
 
 }  // namespace eng

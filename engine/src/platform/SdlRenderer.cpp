@@ -30,7 +30,13 @@ struct Handle {
     std::shared_ptr<SdlRenderer::Uploads> owner;
     const Texture2D* texture = nullptr;
     SDL_Texture* sdlTexture = nullptr;
+    // Tells uploads apart when a new texture takes a freed one's address.
+    uint64_t serial = 0;
+    // Every pixel opaque: drawn without blending when its colour is opaque too.
+    bool opaque = false;
 };
+
+uint64_t s_uploadSerial = 0;
 
 void releaseHandle(void* p) {
     auto* handle = static_cast<Handle*>(p);
@@ -62,6 +68,34 @@ struct SdlRenderer::Batch {
     bool empty() const { return vertices.empty(); }
 };
 
+// One quad of the frame as it goes out, and the output pixels it can touch.
+struct SdlRenderer::Recorded {
+    SDL_Texture* sdlTexture = nullptr;
+    const Texture2D* texture = nullptr;
+    uint64_t serial = 0;
+    SDL_Vertex v[4];
+    Color4B color;
+    BlendMode blend = BlendMode::Alpha;
+    SDL_Rect bounds{0, 0, 0, 0};
+    // The node clip it was drawn under, within the frame (the frame when
+    // unclipped), and the part of its bounds that clip leaves.
+    SDL_Rect clip{0, 0, 0, 0};
+    SDL_Rect area{0, 0, 0, 0};
+
+    bool operator==(const Recorded& o) const {
+        if (sdlTexture != o.sdlTexture || texture != o.texture || serial != o.serial || blend != o.blend ||
+            !(color == o.color) || !SDL_RectEquals(&clip, &o.clip))
+            return false;
+        for (int i = 0; i < 4; ++i) {
+            const SDL_Vertex &a = v[i], &b = o.v[i];
+            if (a.position.x != b.position.x || a.position.y != b.position.y || a.tex_coord.x != b.tex_coord.x ||
+                a.tex_coord.y != b.tex_coord.y)
+                return false;
+        }
+        return true;
+    }
+};
+
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     : m_renderer(renderer), m_surface(surface), m_uploads(std::make_shared<Uploads>()),
       m_batch(std::make_unique<Batch>()) {
@@ -78,6 +112,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     m_frameSize = Size(float(w), float(h));
+    m_partial = m_software;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -103,6 +138,20 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
         return nullptr;
     }
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindowSurface(SDL_Window* window) {
+    // The window's own X11 (or other native) framebuffer, not a GL texture
+    // standing in for it: GL is what this renderer is there to avoid.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        log("SdlRenderer: no software renderer for the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    auto renderer = std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr));
+    renderer->m_window = window;
+    return renderer;
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForSurface(int width, int height) {
@@ -145,52 +194,41 @@ bool SdlRenderer::isAccelerated() const {
     return SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
 }
 
+void SdlRenderer::setPartialRedraw(bool on) {
+    m_partial = on && m_software;
+    m_fullNext = true;
+}
+
 void SdlRenderer::beginFrame(const Rect& visibleRect) {
+    const Letterbox box = getLetterbox();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    // A new output size or mapping moves every pixel.
+    if (w != m_outputW || h != m_outputH || box.x != m_box.x || box.y != m_box.y || box.width != m_box.width ||
+        box.height != m_box.height || !(visibleRect.origin == m_visible.origin) ||
+        visibleRect.size.width != m_visible.size.width || visibleRect.size.height != m_visible.size.height)
+        m_fullNext = true;
     m_visible = visibleRect;
-    m_box = getLetterbox();
+    m_box = box;
+    m_outputW = w;
+    m_outputH = h;
     m_quadCount = 0;
     m_batchCount = 0;
     m_batch->vertices.clear();
     m_batch->indices.clear();
     resetClips();
-    m_clipEmpty = false;
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
-    // Nothing may spill into the bars around the frame.
-    const SDL_Rect clip{m_box.x, m_box.y, m_box.width, m_box.height};
-    SDL_RenderSetClipRect(m_renderer, &clip);
+    m_lastFrame.swap(m_frame);
+    m_frame.clear();
 }
 
-void SdlRenderer::clipChanged() {
-    // What was queued was drawn under the clip before.
-    flush();
-    SDL_Rect clip{m_box.x, m_box.y, m_box.width, m_box.height};
-    if (const Rect* r = currentClip()) {
-        const float sx = m_visible.size.width > 0 ? float(m_box.width) / m_visible.size.width : 1.f;
-        const float sy = m_visible.size.height > 0 ? float(m_box.height) / m_visible.size.height : 1.f;
-        const int x0 = m_box.x + int(std::lround((r->getMinX() - m_visible.getMinX()) * sx));
-        const int x1 = m_box.x + int(std::lround((r->getMaxX() - m_visible.getMinX()) * sx));
-        const int y0 = m_box.y + int(std::lround((m_visible.getMaxY() - r->getMaxY()) * sy));
-        const int y1 = m_box.y + int(std::lround((m_visible.getMaxY() - r->getMinY()) * sy));
-        const SDL_Rect wanted{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-        // Never outside the frame: the bars stay black.
-        const SDL_Rect frame = clip;
-        m_clipEmpty = !SDL_IntersectRect(&frame, &wanted, &clip);
-    } else {
-        m_clipEmpty = false;
-    }
-    // The software renderer applies the clip when it runs its queue. An
-    // empty rectangle would switch clipping off: such quads are dropped instead.
-    SDL_RenderFlush(m_renderer);
-    if (!m_clipEmpty) SDL_RenderSetClipRect(m_renderer, &clip);
-}
-
-void* SdlRenderer::textureFor(const Texture2D* texture) {
+void* SdlRenderer::textureFor(const Texture2D* texture, uint64_t* serial, bool* opaque) {
     auto* handle = static_cast<Handle*>(texture->getBackendHandle());
     if (handle && handle->magic == kHandleMagic) {
-        if (handle->owner == m_uploads) return handle->sdlTexture;
+        if (handle->owner == m_uploads) {
+            *serial = handle->serial;
+            *opaque = handle->opaque;
+            return handle->sdlTexture;
+        }
         if (handle->owner->alive) {
             // Uploaded by another renderer that is still alive: one owner per texture.
             static bool logged = false;
@@ -214,6 +252,11 @@ void* SdlRenderer::textureFor(const Texture2D* texture) {
     fresh->owner = m_uploads;
     fresh->texture = texture;
     fresh->sdlTexture = sdlTexture;
+    fresh->serial = ++s_uploadSerial;
+    *serial = fresh->serial;
+    fresh->opaque = true;
+    for (size_t i = 3; i < pixels.size() && fresh->opaque; i += 4) fresh->opaque = pixels[i] == 255;
+    *opaque = fresh->opaque;
     m_uploads->textures[texture] = sdlTexture;
     // The slot is the texture's own bookkeeping; replacing a stale handle is
     // what the setter is for, so it stays callable on a const texture here.
@@ -239,31 +282,48 @@ void SdlRenderer::flush() {
     b.indices.clear();
 }
 
-bool SdlRenderer::blitAxisAligned(SDL_Texture* sdlTexture, const Texture2D* texture, const SDL_Vertex* v,
-                                  const Color4B& color, BlendMode blend) {
+SdlRenderer::Upright SdlRenderer::blitAxisAligned(SDL_Texture* sdlTexture, const Texture2D* texture,
+                                                 const SDL_Vertex* v, const Color4B& color, BlendMode blend,
+                                                 const SDL_Rect& clip) {
     auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
     if (!same(v[0].position.y, v[1].position.y) || !same(v[2].position.y, v[3].position.y) ||
         !same(v[0].position.x, v[2].position.x) || !same(v[1].position.x, v[3].position.x))
-        return false;
+        return Upright::No;
+    const SDL_FRect dst{std::min(v[0].position.x, v[1].position.x), std::min(v[0].position.y, v[2].position.y),
+                        std::fabs(v[1].position.x - v[0].position.x), std::fabs(v[0].position.y - v[2].position.y)};
+    if (!texture) {
+        // A plain fill: the same pixels however the tile cuts it.
+        flush();
+        SDL_SetRenderDrawBlendMode(m_renderer, toSdl(blend));
+        SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(m_renderer, &dst);
+        ++m_batchCount;
+        return Upright::Drawn;
+    }
     SDL_Rect src{0, 0, 1, 1};
     if (texture) {
         const SDL_FPoint* t[4] = {&v[0].tex_coord, &v[1].tex_coord, &v[2].tex_coord, &v[3].tex_coord};
         if (!same(t[0]->y, t[1]->y) || !same(t[2]->y, t[3]->y) || !same(t[0]->x, t[2]->x) || !same(t[1]->x, t[3]->x))
-            return false;
+            return Upright::No;
         // Mirrored quads keep the triangle path: SDL's software flip copies the image each time.
-        if ((v[1].position.x < v[0].position.x) != (t[1]->x < t[0]->x)) return false;
-        if ((v[0].position.y < v[2].position.y) != (t[0]->y < t[2]->y)) return false;
+        if ((v[1].position.x < v[0].position.x) != (t[1]->x < t[0]->x)) return Upright::No;
+        if ((v[0].position.y < v[2].position.y) != (t[0]->y < t[2]->y)) return Upright::No;
         const float w = float(texture->getPixelsWide()), h = float(texture->getPixelsHigh());
         const float x0 = std::min(t[0]->x, t[1]->x) * w, x1 = std::max(t[0]->x, t[1]->x) * w;
         const float y0 = std::min(t[0]->y, t[2]->y) * h, y1 = std::max(t[0]->y, t[2]->y) * h;
         // Only whole texel regions; anything else is sampled by the triangle path.
         for (float e : {x0, x1, y0, y1})
-            if (!same(e, std::round(e))) return false;
+            if (!same(e, std::round(e))) return Upright::No;
         src = {int(std::lround(x0)), int(std::lround(y0)), int(std::lround(x1 - x0)), int(std::lround(y1 - y0))};
-        if (src.w <= 0 || src.h <= 0) return false;
+        if (src.w <= 0 || src.h <= 0) return Upright::No;
     }
-    const SDL_FRect dst{std::min(v[0].position.x, v[1].position.x), std::min(v[0].position.y, v[2].position.y),
-                        std::fabs(v[1].position.x - v[0].position.x), std::fabs(v[0].position.y - v[2].position.y)};
+    // A blit cut by the tile samples the part it keeps afresh: harmless when
+    // the picture shrinks or keeps its size, but a stretched one would come
+    // apart at the tile's edge. Those go through the triangles, which sample
+    // the same texel for a pixel wherever the tile lies.
+    const bool inside = dst.x >= float(clip.x) && dst.y >= float(clip.y) && dst.x + dst.w <= float(clip.x + clip.w) &&
+                        dst.y + dst.h <= float(clip.y + clip.h);
+    if (!inside && (dst.w > float(src.w) + 0.5f || dst.h > float(src.h) + 0.5f)) return Upright::Stretched;
     flush();
     SDL_SetTextureBlendMode(sdlTexture, toSdl(blend));
     SDL_SetTextureColorMod(sdlTexture, color.r, color.g, color.b);
@@ -274,17 +334,36 @@ bool SdlRenderer::blitAxisAligned(SDL_Texture* sdlTexture, const Texture2D* text
     SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
     SDL_SetTextureAlphaMod(sdlTexture, 255);
     ++m_batchCount;
-    return true;
+    return Upright::Drawn;
+}
+
+SDL_Rect SdlRenderer::toPixels(const Rect& design) const {
+    const float sx = m_visible.size.width > 0 ? float(m_box.width) / m_visible.size.width : 1.f;
+    const float sy = m_visible.size.height > 0 ? float(m_box.height) / m_visible.size.height : 1.f;
+    const int x0 = m_box.x + int(std::lround((design.getMinX() - m_visible.getMinX()) * sx));
+    const int x1 = m_box.x + int(std::lround((design.getMaxX() - m_visible.getMinX()) * sx));
+    const int y0 = m_box.y + int(std::lround((m_visible.getMaxY() - design.getMaxY()) * sy));
+    const int y1 = m_box.y + int(std::lround((m_visible.getMaxY() - design.getMinY()) * sy));
+    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
 void SdlRenderer::drawQuad(const Texture2D* texture, const Quad& quad, const Color4B& color, BlendMode blend) {
-    SDL_Texture* sdlTexture = texture ? static_cast<SDL_Texture*>(textureFor(texture)) : m_white;
+    uint64_t serial = 0;
+    bool opaque = true;
+    SDL_Texture* sdlTexture = texture ? static_cast<SDL_Texture*>(textureFor(texture, &serial, &opaque)) : m_white;
     if (!sdlTexture) return;
     if (color.a == 0 && blend != BlendMode::None) return;
-    if (m_clipEmpty || clippedAway(quad)) return;
-    // An opaque colour quad covers what is below whatever the mode says;
-    // not blending it saves the software renderer a full-screen blend per background.
-    if (!texture && color.a == 255 && blend == BlendMode::Alpha) blend = BlendMode::None;
+    if (clippedAway(quad)) return;
+    SDL_Rect clip{m_box.x, m_box.y, m_box.width, m_box.height};
+    if (const Rect* wanted = currentClip()) {
+        // Never outside the frame: the bars stay black.
+        const SDL_Rect frame = clip;
+        const SDL_Rect inPixels = toPixels(*wanted);
+        if (!SDL_IntersectRect(&frame, &inPixels, &clip)) return;
+    }
+    // An opaque quad covers what is below whatever the mode says; not
+    // blending it saves the software renderer a full-screen blend per background.
+    if (opaque && color.a == 255 && blend == BlendMode::Alpha) blend = BlendMode::None;
 
     // Design space (y up) over the visible rectangle -> output pixels (y down) of the letterbox.
     const float sx = m_visible.size.width > 0 ? float(m_box.width) / m_visible.size.width : 1.f;
@@ -293,36 +372,183 @@ void SdlRenderer::drawQuad(const Texture2D* texture, const Quad& quad, const Col
     // Colour quads span the white pixel corner to corner: SDL skips
     // triangles whose texture coordinates have no area.
     static constexpr Vec2 kWhiteUv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
-    SDL_Vertex out[4];
+    Recorded& r = m_frame.emplace_back();
+    r.sdlTexture = sdlTexture;
+    r.texture = texture;
+    r.serial = serial;
+    r.color = color;
+    r.blend = blend;
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
     for (int i = 0; i < 4; ++i) {
         const QuadVertex& v = quad.v[i];
         const Vec2 uv = texture ? v.uv : kWhiteUv[i];
-        out[i].position.x = float(m_box.x) + (v.pos.x - m_visible.getMinX()) * sx;
-        out[i].position.y = float(m_box.y) + (m_visible.getMaxY() - v.pos.y) * sy;
-        out[i].color = c;
-        out[i].tex_coord.x = uv.x;
-        out[i].tex_coord.y = uv.y;
+        SDL_Vertex& out = r.v[i];
+        out.position.x = float(m_box.x) + (v.pos.x - m_visible.getMinX()) * sx;
+        out.position.y = float(m_box.y) + (m_visible.getMaxY() - v.pos.y) * sy;
+        out.color = c;
+        out.tex_coord.x = uv.x;
+        out.tex_coord.y = uv.y;
+        minX = std::min(minX, out.position.x);
+        maxX = std::max(maxX, out.position.x);
+        minY = std::min(minY, out.position.y);
+        maxY = std::max(maxY, out.position.y);
+    }
+    // A pixel of margin: rounding in the rasteriser may touch the next one.
+    const float lo = -1e6f, hi = 1e6f;
+    const int x0 = int(std::floor(std::clamp(minX, lo, hi))) - 1, y0 = int(std::floor(std::clamp(minY, lo, hi))) - 1;
+    const int x1 = int(std::ceil(std::clamp(maxX, lo, hi))) + 1, y1 = int(std::ceil(std::clamp(maxY, lo, hi))) + 1;
+    r.bounds = {x0, y0, x1 - x0, y1 - y0};
+    r.clip = clip;
+    if (!SDL_IntersectRect(&r.bounds, &clip, &r.area)) {
+        // Clipped away once rounded to pixels.
+        m_frame.pop_back();
+        return;
     }
     ++m_quadCount;
+}
+
+void SdlRenderer::drawRecorded(const Recorded& r, const SDL_Rect& clip) {
     // In software an upright quad is a scaled blit, several times cheaper than two triangles.
-    if (m_software && blitAxisAligned(sdlTexture, texture, out, color, blend)) return;
+    const Upright upright =
+        m_software ? blitAxisAligned(r.sdlTexture, r.texture, r.v, r.color, r.blend, clip) : Upright::No;
+    if (upright == Upright::Drawn) return;
 
     Batch& b = *m_batch;
-    if (!b.empty() && (b.texture != sdlTexture || b.blend != blend)) flush();
-    b.texture = sdlTexture;
-    b.blend = blend;
+    if (!b.empty() && (b.texture != r.sdlTexture || b.blend != r.blend)) flush();
+    b.texture = r.sdlTexture;
+    b.blend = r.blend;
     const int base = int(b.vertices.size());
-    b.vertices.insert(b.vertices.end(), out, out + 4);
+    b.vertices.insert(b.vertices.end(), r.v, r.v + 4);
+    if (upright == Upright::Stretched) {
+        // Four triangles around the centre: SDL's software renderer turns a
+        // pair that makes an upright rectangle back into a blit.
+        SDL_Vertex centre = r.v[0];
+        centre.position = {(r.v[0].position.x + r.v[3].position.x) / 2, (r.v[0].position.y + r.v[3].position.y) / 2};
+        centre.tex_coord = {(r.v[0].tex_coord.x + r.v[3].tex_coord.x) / 2,
+                            (r.v[0].tex_coord.y + r.v[3].tex_coord.y) / 2};
+        b.vertices.push_back(centre);
+        for (int i : {4, 0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0}) b.indices.push_back(base + i);
+        return;
+    }
     // Corners are bottom-left, bottom-right, top-left, top-right.
     for (int i : {0, 1, 2, 2, 1, 3}) b.indices.push_back(base + i);
 }
 
+void SdlRenderer::markTiles(const Recorded& r) {
+    // Within its clip, so a clip that changes marks the tiles of both areas.
+    const SDL_Rect& area = r.area;
+    const int tx0 = area.x / kTileSize, tx1 = std::min(m_tilesX - 1, (area.x + area.w - 1) / kTileSize);
+    const int ty0 = area.y / kTileSize, ty1 = std::min(m_tilesY - 1, (area.y + area.h - 1) / kTileSize);
+    for (int ty = ty0; ty <= ty1; ++ty)
+        for (int tx = tx0; tx <= tx1; ++tx) m_dirtyTiles[size_t(ty * m_tilesX + tx)] = 1;
+}
+
+void SdlRenderer::markChangedTiles() {
+    // What both frames share at their start and their end is drawn alike; a
+    // pixel that no quad in between covers, before or now, keeps its colour.
+    const size_t n = m_frame.size(), m = m_lastFrame.size();
+    size_t head = 0;
+    while (head < n && head < m && m_frame[head] == m_lastFrame[head]) ++head;
+    size_t tail = 0;
+    while (tail < n - head && tail < m - head && m_frame[n - 1 - tail] == m_lastFrame[m - 1 - tail]) ++tail;
+    for (size_t i = head; i < n - tail; ++i) markTiles(m_frame[i]);
+    for (size_t i = head; i < m - tail; ++i) markTiles(m_lastFrame[i]);
+}
+
+void SdlRenderer::drawTiles(bool all) {
+    m_redrawnPixels = 0;
+    if (all) {
+        // The bars around the frame too.
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+    }
+    const SDL_Rect frame{m_box.x, m_box.y, m_box.width, m_box.height};
+    SDL_Rect current{0, 0, 0, 0};
+    auto useClip = [&](const SDL_Rect& clip) {
+        if (SDL_RectEquals(&clip, &current)) return;
+        // What is queued was meant for the clip before; the software
+        // renderer applies a clip when it runs its queue.
+        flush();
+        SDL_RenderFlush(m_renderer);
+        SDL_RenderSetClipRect(m_renderer, &clip);
+        current = clip;
+    };
+    auto drawClipped = [&](const SDL_Rect& tile) {
+        useClip(tile);
+        if (!all) {
+            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+            SDL_RenderFillRect(m_renderer, &tile);
+        }
+        for (const Recorded& r : m_frame) {
+            // Each quad inside the tile and its own node clip.
+            SDL_Rect clip;
+            if (!SDL_HasIntersection(&r.area, &tile) || !SDL_IntersectRect(&tile, &r.clip, &clip)) continue;
+            useClip(clip);
+            drawRecorded(r, clip);
+        }
+        flush();
+        m_redrawnPixels += long(tile.w) * long(tile.h);
+    };
+    if (!m_partial) {
+        // Nothing may spill into the bars around the frame.
+        drawClipped(frame);
+        return;
+    }
+    for (int ty = 0; ty < m_tilesY; ++ty)
+        for (int tx = 0; tx < m_tilesX; ++tx) {
+            if (!all && !m_dirtyTiles[size_t(ty * m_tilesX + tx)]) continue;
+            const SDL_Rect tile{tx * kTileSize, ty * kTileSize, kTileSize, kTileSize};
+            SDL_Rect clip;
+            if (SDL_IntersectRect(&tile, &frame, &clip)) drawClipped(clip);
+        }
+}
+
+void SdlRenderer::redrawAll() {
+    m_batch->vertices.clear();
+    m_batch->indices.clear();
+    drawTiles(true);
+    SDL_RenderFlush(m_renderer);
+    std::fill(m_dirtyTiles.begin(), m_dirtyTiles.end(), uint8_t(1));
+}
+
 void SdlRenderer::endFrame() {
-    flush();
+    m_tilesX = (m_outputW + kTileSize - 1) / kTileSize;
+    m_tilesY = (m_outputH + kTileSize - 1) / kTileSize;
+    m_dirtyTiles.assign(size_t(m_tilesX) * size_t(m_tilesY), 0);
+    const bool all = m_fullNext || !m_partial;
+    if (all) std::fill(m_dirtyTiles.begin(), m_dirtyTiles.end(), uint8_t(1));
+    else markChangedTiles();
+    m_fullNext = false;
+    drawTiles(all);
     SDL_RenderFlush(m_renderer);
 }
 
-void SdlRenderer::present() { SDL_RenderPresent(m_renderer); }
+void SdlRenderer::present() {
+    if (!m_window || !m_partial) {
+        SDL_RenderPresent(m_renderer);
+        return;
+    }
+    // Runs of drawn tiles on each row go out as one rectangle each.
+    std::vector<SDL_Rect> rects;
+    for (int ty = 0; ty < m_tilesY; ++ty)
+        for (int tx = 0; tx < m_tilesX;) {
+            if (!m_dirtyTiles[size_t(ty * m_tilesX + tx)]) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (end < m_tilesX && m_dirtyTiles[size_t(ty * m_tilesX + end)]) ++end;
+            SDL_Rect r{tx * kTileSize, ty * kTileSize, (end - tx) * kTileSize, kTileSize};
+            r.w = std::min(r.w, m_outputW - r.x);
+            r.h = std::min(r.h, m_outputH - r.y);
+            rects.push_back(r);
+            tx = end;
+        }
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(m_window, rects.data(), int(rects.size()));
+}
 
 SDL_Surface* SdlRenderer::readFrame() const {
     const Letterbox box = getLetterbox();
