@@ -1,6 +1,7 @@
 #include "EngineTest.h"
 #include "Probes.h"
 #include "engine/Action.h"
+#include "engine/Actions.h"
 #include "engine/Director.h"
 
 using namespace eng;
@@ -138,4 +139,16 @@ TEST_F(ActionManagerTest, DestroyedNodeDropsItsActionsWithoutStoppingThem) {
     EXPECT_EQ(a->stops, 0);
     EXPECT_EQ(am().getNumberOfRunningActions(), 0u);
     EXPECT_EQ(a->getReferenceCount(), 1u);
+}
+
+// The window calms its frame rate only while nothing but endless loops moves.
+TEST_F(ActionManagerTest, OnlyEndlessLoopsLeftRunningIsToldApart) {
+    EXPECT_TRUE(am().onlyEndlessActionsRun());
+    node->runAction(RepeatForever::create(ScaleTo::create(1.f, 0.9f)));
+    EXPECT_TRUE(am().onlyEndlessActionsRun());
+    node->runAction(MoveBy::create(0.5f, Vec2(10, 0)));
+    EXPECT_FALSE(am().onlyEndlessActionsRun());
+    frames(31);  // the move has ended; the loop goes on
+    EXPECT_TRUE(am().onlyEndlessActionsRun());
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
 }

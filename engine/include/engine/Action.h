@@ -24,6 +24,9 @@ public:
     // Called when the action ends or is removed; never fires later call-backs.
     virtual void stop();
     virtual bool isDone() const;
+    // A loop that never ends (a pulse, a idle animation): the screen may draw
+    // it at a calmer rate while nothing else moves.
+    virtual bool runsForever() const { return false; }
     // Advances by dt seconds of game time.
     virtual void step(float dt);
     // Applies progress t in [0, 1].
@@ -74,6 +77,8 @@ public:
     Action* getActionByTag(int tag, const Node* target) const;
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
     size_t getNumberOfRunningActions() const;
+    // Whether every running action is an endless loop (true when none runs).
+    bool onlyEndlessActionsRun() const;
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     bool isTargetPaused(const Node* target) const;

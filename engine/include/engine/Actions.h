@@ -470,6 +470,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     bool isDone() const override { return false; }
+    bool runsForever() const override { return true; }
     void step(float dt) override;
     ActionInterval* getInnerAction() const { return m_inner; }
 

@@ -188,6 +188,15 @@ size_t ActionManager::getNumberOfRunningActions() const {
     return n;
 }
 
+bool ActionManager::onlyEndlessActionsRun() const {
+    for (const auto& e : m_impl->order) {
+        if (e->dead) continue;
+        for (Action* a : e->actions)
+            if (a && !a->runsForever()) return false;
+    }
+    return true;
+}
+
 void ActionManager::pauseTarget(Node* target) {
     if (target) m_impl->obtain(target).paused = true;
 }

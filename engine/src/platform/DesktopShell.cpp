@@ -38,6 +38,12 @@ constexpr float kMaxFrameStep = 0.5f;
 constexpr double kIdleWaitSeconds = 0.25;
 constexpr Uint32 kIdleWaitMs = 250;
 constexpr double kTimeEpsilon = 1e-6;
+// While only endless loops move (a pulsing button, an idle character, the
+// map's decorations) and the player has left the game alone this long, frames
+// come at the calmer rate below: such loops look the same at it, and a
+// waiting game costs a fifth of the CPU.
+constexpr double kCalmAfterSeconds = 1.0;
+constexpr double kCalmFrameInterval = 1.0 / 20.0;
 
 // How often --stats puts new figures in the window title.
 constexpr double kStatsPeriod = 1.0;
@@ -265,7 +271,11 @@ void DesktopShell::loop() {
             if (!m_screenshotTaken && !m_options.screenshotFile.empty()) until(m_options.screenshotAfter);
             const bool busy = draw || m_options.frames || !m_app.m_pendingScreenshot.empty() ||
                               (!m_options.screenshotFile.empty() && !m_screenshotTaken && !m_options.screenshotAfter);
-            waitForNextFrame(frameStart, busy, deadline);
+            m_sinceInput += dt;
+            const bool calm = busy && !m_options.frames && !m_mouseDown && m_sinceInput >= kCalmAfterSeconds &&
+                              director->getActionManager()->onlyEndlessActionsRun() &&
+                              !dynamic_cast<TransitionFade*>(director->getRunningScene());
+            waitForNextFrame(frameStart, busy, deadline, calm);
         }
     }
 }
@@ -305,15 +315,20 @@ bool DesktopShell::frameNeedsDrawing() const {
     return dynamic_cast<TransitionFade*>(director->getRunningScene()) != nullptr;
 }
 
-void DesktopShell::waitForNextFrame(uint64_t frameStart, bool busy, double deadline) {
+void DesktopShell::waitForNextFrame(uint64_t frameStart, bool busy, double deadline, bool calm) {
     Director* director = Director::getInstance();
-    const double interval = director->getAnimationInterval();
+    const double interval = calm ? std::max(kCalmFrameInterval, director->getAnimationInterval())
+                                 : director->getAnimationInterval();
     double next = busy ? 0.0 : director->getScheduler()->getTimeToNextTimer();
     if (next == 0.0) {
         // Drawing, or a per-frame update runs: keep the frame rate. Vsync
-        // usually did the waiting already inside present().
+        // usually did the waiting already inside present(). A calm frame
+        // wakes early for the player.
         const double remaining = interval - secondsSince(frameStart);
-        if (remaining > 0.001) SDL_Delay(Uint32(remaining * 1000.0));
+        if (remaining > 0.001) {
+            if (calm) SDL_WaitEventTimeout(nullptr, int(remaining * 1000.0));
+            else SDL_Delay(Uint32(remaining * 1000.0));
+        }
         return;
     }
     // Nothing moves: sleep until the next timer is due, a deadline comes, or
@@ -392,6 +407,7 @@ Vec2 DesktopShell::windowToDesign(int x, int y) const {
 
 void DesktopShell::handleMouse(const SDL_Event& e) {
     if (m_app.m_inBackground) return;
+    m_sinceInput = 0;
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
@@ -425,6 +441,7 @@ void DesktopShell::handleMouse(const SDL_Event& e) {
 
 void DesktopShell::handleWheel(const SDL_MouseWheelEvent& e) {
     if (m_app.m_inBackground) return;
+    m_sinceInput = 0;
     const float flip = e.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
@@ -439,7 +456,9 @@ void DesktopShell::cancelTouch() {
 }
 
 void DesktopShell::handleKey(const SDL_KeyboardEvent& e) {
-    if (m_app.m_inBackground || e.repeat || handleWindowKey(e)) return;
+    if (m_app.m_inBackground || e.repeat) return;
+    m_sinceInput = 0;
+    if (handleWindowKey(e)) return;
     const bool pressed = e.type == SDL_KEYDOWN;
     if (pressed && e.keysym.sym == SDLK_F12) m_app.requestScreenshot(datedScreenshotName());
     Director::getInstance()->getEventDispatcher()->dispatchKey(keyCodeFromSdl(e.keysym.sym), pressed);
@@ -447,6 +466,7 @@ void DesktopShell::handleKey(const SDL_KeyboardEvent& e) {
 
 void DesktopShell::dispatchPadKey(KeyCode key, bool pressed) {
     if (m_app.m_inBackground) return;
+    m_sinceInput = 0;
     Director::getInstance()->getEventDispatcher()->dispatchKey(key, pressed);
 }
 

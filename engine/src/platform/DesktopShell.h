@@ -57,7 +57,8 @@ private:
     void showStats();
     // Sleeps until the next frame is due; an idle one (`busy` false) until the
     // next timer, the deadline (seconds of game time, < 0 for none) or an event.
-    void waitForNextFrame(uint64_t frameStart, bool busy, double deadline);
+    // A `calm` one (only endless loops move) at the calm frame rate.
+    void waitForNextFrame(uint64_t frameStart, bool busy, double deadline, bool calm);
 
     Application& m_app;
     const DesktopOptions& m_options;
@@ -71,6 +72,7 @@ private:
     bool m_quit = false;
     bool m_mouseDown = false;
     Vec2 m_lastTouch;
+    double m_sinceInput = 0;  // seconds of game time since the last mouse or key event
     bool m_forceDraw = true;
     uint64_t m_drawnRevision = 0;
     bool m_screenshotTaken = false;

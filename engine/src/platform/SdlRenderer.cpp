@@ -324,6 +324,11 @@ SdlRenderer::Upright SdlRenderer::blitAxisAligned(SDL_Texture* sdlTexture, const
     const bool inside = dst.x >= float(clip.x) && dst.y >= float(clip.y) && dst.x + dst.w <= float(clip.x + clip.w) &&
                         dst.y + dst.h <= float(clip.y + clip.h);
     if (!inside && (dst.w > float(src.w) + 0.5f || dst.h > float(src.h) + 0.5f)) return Upright::Stretched;
+    // SDL scales a copy that reaches past the output into a whole temporary
+    // picture first, each time: a background wider than the window would
+    // cost a full-size scale per tile.
+    const int x = int(dst.x), y = int(dst.y);
+    if (x < 0 || y < 0 || x + int(dst.w) > m_outputW || y + int(dst.h) > m_outputH) return Upright::Stretched;
     flush();
     SDL_SetTextureBlendMode(sdlTexture, toSdl(blend));
     SDL_SetTextureColorMod(sdlTexture, color.r, color.g, color.b);
