@@ -56,6 +56,10 @@ public:
     // software window gets only the tiles that were drawn again.
     void present();
 
+    // Frees a texture's own pixels once they are uploaded, so a picture is
+    // held once (for a program with one renderer: no other can upload it then).
+    void setDropPixelsAfterUpload(bool on) { m_dropPixels = on; }
+
     // Side of the square tiles a software frame is redrawn by, in output pixels.
     static constexpr int kTileSize = 128;
     // Software renderers draw only what changed (on by default); GL draws every frame in full.
@@ -124,6 +128,7 @@ private:
     struct Batch;
     std::unique_ptr<Batch> m_batch;
 
+    bool m_dropPixels = false;
     bool m_partial = false;
     bool m_fullNext = true;
     long m_redrawnPixels = 0;

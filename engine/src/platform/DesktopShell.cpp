@@ -161,6 +161,8 @@ bool DesktopShell::openOutput() {
         SDL_FlushEvent(SDL_WINDOWEVENT);
     }
     if (!m_renderer) return false;
+    // The only renderer of the process: a picture's pixels live in it alone.
+    m_renderer->setDropPixelsAfterUpload(true);
     m_renderer->setFrameSize(frame);
     m_viewRevision = view->getRevision();
     Director::getInstance()->setRenderer(m_renderer.get());

@@ -240,14 +240,13 @@ void* SdlRenderer::textureFor(const Texture2D* texture, uint64_t* serial, bool* 
     const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
     const auto& pixels = texture->getPixels();
     if (w <= 0 || h <= 0 || pixels.size() < size_t(w) * size_t(h) * 4) return nullptr;
-    SDL_Texture* sdlTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    // In the byte order the pixels already have: no converted copy of a large picture on the way.
+    SDL_Texture* sdlTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!sdlTexture) {
         warn("SdlRenderer: cannot upload %s (%dx%d): %s", texture->getPath().c_str(), w, h, SDL_GetError());
         return nullptr;
     }
-    std::vector<uint8_t> argb(size_t(w) * size_t(h) * 4);
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), w * 4);
-    SDL_UpdateTexture(sdlTexture, nullptr, argb.data(), w * 4);
+    SDL_UpdateTexture(sdlTexture, nullptr, pixels.data(), w * 4);
     auto* fresh = new Handle();
     fresh->owner = m_uploads;
     fresh->texture = texture;
@@ -261,6 +260,7 @@ void* SdlRenderer::textureFor(const Texture2D* texture, uint64_t* serial, bool* 
     // The slot is the texture's own bookkeeping; replacing a stale handle is
     // what the setter is for, so it stays callable on a const texture here.
     const_cast<Texture2D*>(texture)->setBackendHandle(fresh, releaseHandle);
+    if (m_dropPixels) const_cast<Texture2D*>(texture)->dropPixels();
     return sdlTexture;
 }
 
