@@ -71,7 +71,8 @@ public:
     // frame, 0 when nothing changed.
     long getRedrawnPixels() const { return m_redrawnPixels; }
     // Draws the last frame's quads again over the whole output, as a frame
-    // drawn in full from scratch would be.
+    // drawn in full from scratch would be (right after it, while its
+    // pictures are still alive).
     void redrawAll();
 
     // Copy of the frame area of what was drawn last (RGBA32); the caller frees it.

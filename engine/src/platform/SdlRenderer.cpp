@@ -81,6 +81,9 @@ struct SdlRenderer::Recorded {
     // unclipped), and the part of its bounds that clip leaves.
     SDL_Rect clip{0, 0, 0, 0};
     SDL_Rect area{0, 0, 0, 0};
+    // Drawing waits for the end of the frame: a picture let go of meanwhile
+    // before the frame ends must live until then.
+    RefPtr<Texture2D> keep;
 
     bool operator==(const Recorded& o) const {
         if (sdlTexture != o.sdlTexture || texture != o.texture || serial != o.serial || blend != o.blend ||
@@ -380,6 +383,7 @@ void SdlRenderer::drawQuad(const Texture2D* texture, const Quad& quad, const Col
     Recorded& r = m_frame.emplace_back();
     r.sdlTexture = sdlTexture;
     r.texture = texture;
+    r.keep = RefPtr<Texture2D>(const_cast<Texture2D*>(texture));
     r.serial = serial;
     r.color = color;
     r.blend = blend;
@@ -529,6 +533,8 @@ void SdlRenderer::endFrame() {
     m_fullNext = false;
     drawTiles(all);
     SDL_RenderFlush(m_renderer);
+    // Past here the quads are only compared, never drawn from.
+    for (Recorded& r : m_frame) r.keep = nullptr;
 }
 
 void SdlRenderer::present() {
