@@ -208,3 +208,34 @@ TEST_F(SdlRendererTest, AStretchedTranslucentPictureDimsTheWholeFrame) {
         expectNearAt(__LINE__, at(2, 97), Color4B(102, 102, 102, 255), 3);
     }
 }
+
+// A large picture magnified past the frame, upright and off the axes by a hair:
+// each pixel shows the texel under it, with nothing read from outside the picture.
+TEST_F(SdlRendererTest, ALargePictureMagnifiedPastTheFrameSamplesItsOwnTexels) {
+    constexpr int kSide = 1024;
+    std::vector<Color4B> ramp;
+    ramp.reserve(size_t(kSide) * kSide);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) ramp.push_back(Color4B(uint8_t(x / 4), uint8_t(y / 4), 0, 255));
+    struct Case {
+        const char* name;
+        float nudge;
+    };
+    for (const Case& c : {Case{"upright", 0.f}, Case{"nudged", 0.02f}}) {
+        SCOPED_TRACE(c.name);
+        renderer = SdlRenderer::createForSurface(100, 100);
+        auto tex = solidTexture(ramp, kSide, kSide, c.name);
+        Quad big = rectQuad(-600, -600, 1300, 1300);
+        big.v[3].pos.x += c.nudge;
+        renderer->beginFrame(Rect(0, 0, 100, 100));
+        renderer->drawQuad(tex.get(), big, Color4B::WHITE, BlendMode::Alpha);
+        renderer->endFrame();
+        for (float x : {0.f, 37.f, 99.f})
+            for (float y : {0.f, 63.f, 99.f}) {
+                // Output pixel centre -> texel, with v running down from the quad's top at y = 700.
+                const float tx = (x + 0.5f + 600.f) / 1300.f * kSide;
+                const float ty = (700.f - (y + 0.5f)) / 1300.f * kSide;
+                expectNear(at(x, y), Color4B(uint8_t(tx / 4), uint8_t(ty / 4), 0, 255), 2);
+            }
+    }
+}

@@ -106,6 +106,12 @@ private:
     void drawRecorded(const Recorded& quad, const SDL_Rect& clip);
     // A design-space rectangle in output pixels of the current frame.
     SDL_Rect toPixels(const Rect& design) const;
+    // Queues a quad's triangles; a stretched one as four around its centre.
+    void addQuad(const SDL_Vertex* corners, bool stretched);
+    // Whether SDL's software triangles stay exact for a quad this size over this texture.
+    bool softwareTriangleFits(SDL_Texture* sdlTexture, int width, int height) const;
+    // Queues a quad too large for that in pieces the software triangles can take.
+    void addPieces(const Recorded& quad, bool stretched, const SDL_Rect& clip);
     enum class Upright { No, Drawn, Stretched };
     // Draws an upright, unmirrored quad as one scaled copy (a colour one as a
     // fill); `Stretched` when it is upright but must go through the triangles.

@@ -426,21 +426,119 @@ void SdlRenderer::drawRecorded(const Recorded& r, const SDL_Rect& clip) {
     if (!b.empty() && (b.texture != r.sdlTexture || b.blend != r.blend)) flush();
     b.texture = r.sdlTexture;
     b.blend = r.blend;
+    if (m_software && !softwareTriangleFits(r.sdlTexture, r.bounds.w, r.bounds.h)) {
+        addPieces(r, upright == Upright::Stretched, clip);
+        return;
+    }
+    addQuad(r.v, upright == Upright::Stretched);
+}
+
+void SdlRenderer::addQuad(const SDL_Vertex* v, bool stretched) {
+    Batch& b = *m_batch;
     const int base = int(b.vertices.size());
-    b.vertices.insert(b.vertices.end(), r.v, r.v + 4);
-    if (upright == Upright::Stretched) {
+    b.vertices.insert(b.vertices.end(), v, v + 4);
+    if (stretched) {
         // Four triangles around the centre: SDL's software renderer turns a
         // pair that makes an upright rectangle back into a blit.
-        SDL_Vertex centre = r.v[0];
-        centre.position = {(r.v[0].position.x + r.v[3].position.x) / 2, (r.v[0].position.y + r.v[3].position.y) / 2};
-        centre.tex_coord = {(r.v[0].tex_coord.x + r.v[3].tex_coord.x) / 2,
-                            (r.v[0].tex_coord.y + r.v[3].tex_coord.y) / 2};
+        SDL_Vertex centre = v[0];
+        centre.position = {(v[0].position.x + v[3].position.x) / 2, (v[0].position.y + v[3].position.y) / 2};
+        centre.tex_coord = {(v[0].tex_coord.x + v[3].tex_coord.x) / 2, (v[0].tex_coord.y + v[3].tex_coord.y) / 2};
         b.vertices.push_back(centre);
         for (int i : {4, 0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0}) b.indices.push_back(base + i);
         return;
     }
     // Corners are bottom-left, bottom-right, top-left, top-right.
     for (int i : {0, 1, 2, 2, 1, 3}) b.indices.push_back(base + i);
+}
+
+namespace {
+
+// SDL's software triangle setup multiplies a texture coordinate (in half
+// texels) by the triangle's area (in quarter pixels) in 32 bits: a large
+// triangle over a large picture wraps around and reads far outside the
+// pixels. Below this product it stays exact, with a factor of two to spare.
+constexpr double kTriangleProductLimit = double(1u << 30);
+
+// The longest side, in output pixels, a piece may have over a picture whose
+// longer side has `texels` texels.
+float pieceSide(int texels) {
+    return float(std::sqrt(kTriangleProductLimit / (2.0 * std::max(texels, 1))) / 2.0);
+}
+
+// Where to cut [0, 1] of a side whose texture coordinates run from a to b
+// (in texels) so no piece is longer than `side` of its `length` pixels. Cuts
+// fall on whole texels so each piece samples what the whole quad would.
+std::vector<float> cuts(float a, float b, float length, float side) {
+    std::vector<float> at{0.f};
+    const int pieces = int(std::ceil(length / side));
+    if (pieces > 1) {
+        const float span = std::fabs(b - a);
+        const float step = std::floor(span / float(pieces));
+        if (step >= 1.f) {
+            const float dir = b > a ? 1.f : -1.f;
+            for (float c = (dir > 0 ? std::floor(a) : std::ceil(a)) + dir * step; (c - b) * dir < 0.f;
+                 c += dir * step)
+                if ((c - a) * dir > 0.f) at.push_back((c - a) / (b - a));
+        } else {
+            // A texel wider than a piece: no whole-texel cut is short enough.
+            for (int i = 1; i < pieces; ++i) at.push_back(float(i) / float(pieces));
+        }
+    }
+    at.push_back(1.f);
+    return at;
+}
+
+// The quad's point at (s, t), s along the bottom edge and t up its left one.
+SDL_Vertex lerpQuad(const SDL_Vertex* v, float s, float t) {
+    auto mix = [](const SDL_FPoint& p, const SDL_FPoint& q, float f) {
+        return SDL_FPoint{p.x + (q.x - p.x) * f, p.y + (q.y - p.y) * f};
+    };
+    SDL_Vertex out = v[0];
+    out.position = mix(mix(v[0].position, v[1].position, s), mix(v[2].position, v[3].position, s), t);
+    out.tex_coord = mix(mix(v[0].tex_coord, v[1].tex_coord, s), mix(v[2].tex_coord, v[3].tex_coord, s), t);
+    return out;
+}
+
+}  // namespace
+
+bool SdlRenderer::softwareTriangleFits(SDL_Texture* sdlTexture, int width, int height) const {
+    int tw = 1, th = 1;
+    SDL_QueryTexture(sdlTexture, nullptr, nullptr, &tw, &th);
+    const float side = pieceSide(std::max(tw, th));
+    return float(width) <= side && float(height) <= side;
+}
+
+void SdlRenderer::addPieces(const Recorded& r, bool stretched, const SDL_Rect& clip) {
+    int tw = 1, th = 1;
+    SDL_QueryTexture(r.sdlTexture, nullptr, nullptr, &tw, &th);
+    const float side = pieceSide(std::max(tw, th));
+    const SDL_Vertex* v = r.v;
+    auto length = [](const SDL_FPoint& p, const SDL_FPoint& q) { return std::hypot(q.x - p.x, q.y - p.y); };
+    const float lenS = std::max(length(v[0].position, v[1].position), length(v[2].position, v[3].position));
+    const float lenT = std::max(length(v[0].position, v[2].position), length(v[1].position, v[3].position));
+    // The pieces depend on the quad alone, never on the tile: a pixel comes
+    // out the same whichever tile draws it.
+    const std::vector<float> s =
+        cuts(v[0].tex_coord.x * float(tw), v[1].tex_coord.x * float(tw), lenS, side);
+    const std::vector<float> t =
+        cuts(v[0].tex_coord.y * float(th), v[2].tex_coord.y * float(th), lenT, side);
+    for (size_t j = 0; j + 1 < t.size(); ++j)
+        for (size_t i = 0; i + 1 < s.size(); ++i) {
+            const SDL_Vertex piece[4] = {lerpQuad(v, s[i], t[j]), lerpQuad(v, s[i + 1], t[j]),
+                                         lerpQuad(v, s[i], t[j + 1]), lerpQuad(v, s[i + 1], t[j + 1])};
+            float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+            for (const SDL_Vertex& p : piece) {
+                minX = std::min(minX, p.position.x);
+                maxX = std::max(maxX, p.position.x);
+                minY = std::min(minY, p.position.y);
+                maxY = std::max(maxY, p.position.y);
+            }
+            // Pieces that cannot reach the clip are left out; a pixel of margin as for whole quads.
+            if (maxX + 1.f < float(clip.x) || maxY + 1.f < float(clip.y) || minX - 1.f > float(clip.x + clip.w) ||
+                minY - 1.f > float(clip.y + clip.h))
+                continue;
+            addQuad(piece, stretched);
+        }
 }
 
 void SdlRenderer::markTiles(const Recorded& r) {
