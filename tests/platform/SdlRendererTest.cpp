@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/SdlRenderer.h"
 #include "engine/Texture2D.h"
@@ -237,5 +239,50 @@ TEST_F(SdlRendererTest, ALargePictureMagnifiedPastTheFrameSamplesItsOwnTexels) {
                 const float ty = (700.f - (y + 0.5f)) / 1300.f * kSide;
                 expectNear(at(x, y), Color4B(uint8_t(tx / 4), uint8_t(ty / 4), 0, 255), 2);
             }
+    }
+}
+
+// A quad that stays put while its clip moves, appears or goes: the partly
+// redrawn frame shows the new clipped area and nothing left of the old one.
+TEST_F(SdlRendererTest, AMovedClipRedrawsTheTilesOfBothAreas) {
+    struct Case {
+        const char* name;
+        const Rect* before;
+        const Rect* after;
+        Vec2 shown, gone;  // red now there, black again there
+        bool partly;       // the second frame leaves some tiles alone
+    };
+    const Rect left(10, 10, 60, 60), right(230, 230, 60, 60), outside(400, 400, 10, 10);
+    const Case cases[] = {
+        {"moved", &left, &right, {250, 250}, {30, 30}, true},
+        {"set", nullptr, &left, {30, 30}, {250, 250}, false},
+        {"cleared", &right, nullptr, {30, 30}, {-1, -1}, false},
+        {"off the quad", &left, &outside, {-1, -1}, {30, 30}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer = SdlRenderer::createForSurface(300, 300);
+        ASSERT_TRUE(renderer->usesPartialRedraw());
+        for (const Rect* clip : {c.before, c.after}) {
+            renderer->beginFrame(Rect(0, 0, 300, 300));
+            if (clip) renderer->pushClip(*clip);
+            renderer->drawQuad(nullptr, rectQuad(0, 0, 300, 300), Color4B(255, 0, 0, 255), BlendMode::Alpha);
+            if (clip) renderer->popClip();
+            renderer->endFrame();
+        }
+        SDL_Surface* s = renderer->getSurface();
+        const size_t bytes = size_t(s->pitch) * size_t(s->h);
+        const std::vector<uint8_t> partial(static_cast<uint8_t*>(s->pixels), static_cast<uint8_t*>(s->pixels) + bytes);
+        EXPECT_EQ(c.partly, renderer->getRedrawnPixels() < 300L * 300L);
+        renderer->redrawAll();
+        EXPECT_EQ(0, std::memcmp(partial.data(), s->pixels, bytes));
+        auto pixel = [&](Vec2 p) {
+            const uint32_t v = static_cast<const uint32_t*>(s->pixels)[(299 - int(p.y)) * (s->pitch / 4) + int(p.x)];
+            uint8_t r, g, b, a;
+            SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
+            return Color4B(r, g, b, a);
+        };
+        if (c.shown.x >= 0) expectNear(pixel(c.shown), Color4B(255, 0, 0, 255), 0);
+        if (c.gone.x >= 0) expectNear(pixel(c.gone), Color4B(0, 0, 0, 255), 0);
     }
 }
