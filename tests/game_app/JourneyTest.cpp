@@ -19,19 +19,7 @@
 
 namespace {
 
-class Journey : public FrontTest {
-protected:
-    // Steps until `done` holds, at most `limit` seconds; false on time out.
-    template <class Done>
-    bool until(Done done, float limit) {
-        for (int i = 0; i < int(limit * 60); ++i) {
-            if (done()) return true;
-            if (!fakeLoader().done()) fakeLoader().deliver(10);
-            frames(1);
-        }
-        return done();
-    }
-};
+using Journey = FrontTest;
 
 TEST_F(Journey, FromAFreshFolderToASecondPlayOfLevelOne) {
     // Level 1: three reds wanted, and one swipe lines them up in the top row.

@@ -34,16 +34,6 @@ namespace {
 
 class MapRewardsJourney : public FrontTest {
 protected:
-    template <class Done>
-    bool until(Done done, float limit) {
-        for (int i = 0; i < int(limit * 60); ++i) {
-            if (done()) return true;
-            if (!fakeLoader().done()) fakeLoader().deliver(10);
-            frames(1);
-        }
-        return done();
-    }
-
     // Launch to the world map: loading screen, menu, play.
     LevelsScene* launchToMap(const char* which) {
         SCOPED_TRACE(which);

@@ -30,6 +30,18 @@ protected:
     };
     FakeLoader& fakeLoader();
 
+    // Steps until `done` holds, at most `limit` seconds, the loader's
+    // requests arriving ten a frame; false on time out.
+    template <class Done>
+    bool until(Done done, float limit) {
+        for (int i = 0; i < int(limit * 60); ++i) {
+            if (done()) return true;
+            if (!fakeLoader().done()) fakeLoader().deliver(10);
+            frames(1);
+        }
+        return done();
+    }
+
     // Touches the middle of a node and lifts the finger.
     static void tap(eng::Node* node) {
         ASSERT_NE(node, nullptr);

@@ -676,32 +676,32 @@ private:
     void playLevel() {
         m_inLevel = true;
         const Counters before = m_last;
-        RunSpec spec;
-        spec.level = m_level = TopGame::m_level;
-        spec.seed = m_plan.seed + m_frames;
+        RunSpec thisRun;
+        thisRun.level = m_level = TopGame::m_level;
+        thisRun.seed = m_plan.seed + m_frames;
         // A player who plays well, but now and then gives a level up at once
         // (a life lost, which the get-lives screen or waiting gives back).
         const bool giveUp = m_rng() % 4 == 0;
-        spec.bot = giveUp ? BotKind::None : BotKind::Greedy;
-        spec.buyMoves = 1;
-        spec.entered = true;
-        spec.topUpCoins = false;
+        thisRun.bot = giveUp ? BotKind::None : BotKind::Greedy;
+        thisRun.buyMoves = 1;
+        thisRun.entered = true;
+        thisRun.topUpCoins = false;
         TraceWriter quiet;
-        Playthrough play(spec, quiet);
+        Playthrough play(thisRun, quiet);
         play.setFrameHook([this] { afterFrame(); });
         const size_t hostFrom = m_hostCalls.size();
         const RunResult result = play.run();
-        if (result.outcome == Outcome::Broken) fail("level " + std::to_string(spec.level) + ": " + result.failure);
+        if (result.outcome == Outcome::Broken) fail("level " + std::to_string(thisRun.level) + ": " + result.failure);
         if (result.outcome == Outcome::Stopped) {
             leaveLevel();
             return;
         }
-        m_level = spec.level;
+        m_level = thisRun.level;
         m_won = result.won;
         m_offersBought = result.offersBought;
         m_levelCoinsBefore = before.count(kCoins) ? before.at(kCoins) : 0;
         m_hostFrom = hostFrom;
-        traceLine("played", ",\"level\":" + std::to_string(spec.level) + ",\"won\":" + (result.won ? "true" : "false") +
+        traceLine("played", ",\"level\":" + std::to_string(thisRun.level) + ",\"won\":" + (result.won ? "true" : "false") +
                                 ",\"stars\":" + std::to_string(result.stars) + ",\"turns\":" +
                                 std::to_string(result.turns) + ",\"offersBought\":" +
                                 std::to_string(result.offersBought));
