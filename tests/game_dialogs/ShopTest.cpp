@@ -10,6 +10,7 @@
 #include "dialogs/ShopAndGift.h"
 #include "economy/purchaseAPI.h"
 #include "engine/Menu.h"
+#include "engine/Ref.h"
 #include "engine/Sprite.h"
 #include "engine/VisibleRect.h"
 #include "board/GameArt.h"
@@ -93,6 +94,8 @@ TEST_F(Shop, OpensGrowingClosesShrinkingAndForgetsItself) {
     eng::Scene* scene = runPlainScene();
     ShopAndGift* shop = ShopAndGift::create(ShopAndGift::kBoosterPage);
     scene->addChild(shop, 11111);
+    // Held here so the test can look at it after the scene let it go.
+    const eng::RefPtr<ShopAndGift> kept(shop);
     EXPECT_EQ(ShopAndGift::GetshopDelegate, shop);
     ASSERT_NE(ShopAndGift::bg_n, nullptr);
     EXPECT_FLOAT_EQ(ShopAndGift::bg_n->getScale(), 0.1f);
@@ -110,7 +113,7 @@ TEST_F(Shop, OpensGrowingClosesShrinkingAndForgetsItself) {
     step(0.05f);
     EXPECT_LT(ShopAndGift::bg_n->getScale(), 1.f);
     step(0.1f);
-    EXPECT_EQ(shop->getParent(), nullptr) << "removed once shrunk";
+    EXPECT_EQ(kept->getParent(), nullptr) << "removed once shrunk";
     EXPECT_EQ(ShopAndGift::GetshopDelegate, nullptr);
     EXPECT_EQ(ShopAndGift::bg_n, nullptr);
 }

@@ -11,6 +11,7 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
+#include "engine/Ref.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "level/TopGame.h"
@@ -216,6 +217,8 @@ TEST_F(MapBar, ABombBoughtInTheShopFliesIntoTheInventory) {
 TEST_F(MapBar, APictureFliesIntoTheInventoryAndRaisesItsBadge) {
     enterMap();
     eng::Sprite* picture = eng::Sprite::create();
+    // Held here so the test can look at it after the flight let it go.
+    const eng::RefPtr<eng::Sprite> kept(picture);
     picture->setPosition(eng::Vec2(400, 640));
     m_map->addChild(picture, 5);
     castle()->CollectPropAniWith(picture);
