@@ -64,24 +64,6 @@ bool writeTemp(const std::string& temp, std::string_view data, std::string& erro
     return true;
 }
 
-bool readAll(const std::string& path, std::string& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    out.clear();
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return false;
-        }
-        out.append(buffer, size_t(n));
-    }
-    ::close(fd);
-    return true;
-}
 
 // `keepAs` becomes a second name of the file `path` is now: a hard link, or a
 // copy where links are not to be had.
@@ -91,7 +73,8 @@ bool keepCurrentAs(const std::string& path, const std::string& keepAs, std::stri
     if (::link(path.c_str(), temp.c_str()) != 0) {
         if (errno == ENOENT) return true;  // nothing to keep yet
         std::string old;
-        if (!readAll(path, old)) return failWith(error, "cannot read " + path);
+        std::string why;
+        if (readWholeFile(path, old, why) != ReadResult::Ok) return failWith(error, "cannot read " + path);
         if (!writeTemp(temp, old, error)) return false;
     }
     if (::rename(temp.c_str(), keepAs.c_str()) != 0) {
@@ -146,6 +129,30 @@ bool writeFileAtomically(const std::string& path, std::string_view data, std::st
     }
     // Without this the rename may still be lost on power failure.
     return syncFolderOf(path, error);
+}
+
+ReadResult readWholeFile(const std::string& path, std::string& out, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadResult::Missing;
+        error = std::string("cannot open it: ") + std::strerror(errno);
+        return ReadResult::Failed;
+    }
+    out.clear();
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = std::string("cannot read it: ") + std::strerror(errno);
+            ::close(fd);
+            return ReadResult::Failed;
+        }
+        out.append(buffer, size_t(n));
+    }
+    ::close(fd);
+    return ReadResult::Ok;
 }
 
 }  // namespace eng

@@ -22,4 +22,9 @@ bool replaceFileKeepingOld(const std::string& path, const std::string& keepAs, s
 // it points to.
 std::string followLinks(const std::string& path);
 
+enum class ReadResult { Ok, Missing, Failed };
+// The whole of `path` into `out`. Missing when there is no such file; Failed
+// with the reason in `error` when it cannot be opened or read.
+ReadResult readWholeFile(const std::string& path, std::string& out, std::string& error);
+
 }  // namespace eng

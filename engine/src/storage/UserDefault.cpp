@@ -37,31 +37,6 @@ bool ensureDirectory(const std::string& dir) {
     return !ec;
 }
 
-enum class ReadResult { Ok, Missing, Failed };
-
-ReadResult readWholeFile(const std::string& path, std::string& out, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return ReadResult::Missing;
-        error = std::string("cannot open it: ") + std::strerror(errno);
-        return ReadResult::Failed;
-    }
-    out.clear();
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = std::string("cannot read it: ") + std::strerror(errno);
-            ::close(fd);
-            return ReadResult::Failed;
-        }
-        out.append(buffer, size_t(n));
-    }
-    ::close(fd);
-    return ReadResult::Ok;
-}
 
 // Whole-text number parses; anything left over means "not a number".
 template <class T>
