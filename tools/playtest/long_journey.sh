@@ -12,17 +12,9 @@ SEEDS=${1:-8}
 UNTIL=${2:-40}
 DAYS=${3:-7}
 LAUNCHES=${4:-21}
-DIR=build-asan
-OUT=$DIR/journey
-JOBS=$(nproc 2>/dev/null || echo 2)
-
-cmake -S . -B "$DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOSR_SANITIZE=ON -DOSR_BUILD_BENCH=OFF >/dev/null
-cmake --build "$DIR" -j "$JOBS" --target orchard-playtest
-rm -rf "$OUT"
-mkdir -p "$OUT"
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export RUNNER="$DIR/tools/playtest/orchard-playtest" OUT UNTIL DAYS LAUNCHES
+. tools/playtest/sanitized_runner.sh
+sanitized_build journey
+export UNTIL DAYS LAUNCHES
 
 # One seed's journey, then its record replayed.
 journey_seed() {

@@ -11,17 +11,9 @@ cd "$(dirname "$0")/../.."
 
 RUNS=${1:-50}
 SEED=${2:-1}
-DIR=build-asan
-OUT=$DIR/soak
-JOBS=$(nproc 2>/dev/null || echo 2)
-
-cmake -S . -B "$DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOSR_SANITIZE=ON -DOSR_BUILD_BENCH=OFF >/dev/null
-cmake --build "$DIR" -j "$JOBS" --target orchard-playtest
-rm -rf "$OUT"
-mkdir -p "$OUT"
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export RUNNER="$DIR/tools/playtest/orchard-playtest" OUT RUNS SEED
+. tools/playtest/sanitized_runner.sh
+sanitized_build soak
+export RUNS SEED
 
 # One level with one bot, then its record replayed; the output names the
 # level, so a failure can be found in the log.
