@@ -108,11 +108,12 @@ void AppDelegate::runFirstScene() {
 
 void AppDelegate::applicationDidEnterBackground() {
     eng::Director::getInstance()->stopAnimation();
+    // One save for all of it: the program may be closed right after this.
+    eng::UserDefault::Batch oneSave;
     purchaseAPI::enterBackGround();
     MessageControl::getInstance()->SaveMessageToSD();
     PropSystemZOP::getInstence()->saveData();
-    // The bottles are plain entries: make sure they reach the disk, since the
-    // program may be closed right after this.
+    // The bottles are plain entries: make sure they reach the disk.
     eng::UserDefault::getInstance()->flush();
 }
 

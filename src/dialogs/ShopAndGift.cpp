@@ -7,6 +7,7 @@
 #include "engine/Menu.h"
 #include "engine/Resets.h"
 #include "engine/Sprite.h"
+#include "engine/UserDefault.h"
 #include "engine/VisibleRect.h"
 #include "host/MyJniHelper.h"
 #include "board/GameArt.h"
@@ -133,10 +134,14 @@ void ShopAndGift::menuBuyProp(eng::Ref*, int button) {
     const Offer& offer = offers()[size_t(button - 1)];
     // The facade spends without checking, so the balance is checked here.
     if (purchaseAPI::getCoinsCounts(kCoins) < offer.price) return;
-    purchaseAPI::costCoins(kCoins, offer.price);
-    MyJniHelper::Statistics_CostCoins(button, offer.price);
     const BoosterTool& tool = booster::tool(button);
-    purchaseAPI::rewardProps(tool.stockName, 1);
+    {
+        // The coins and the booster they bought are one save, never one alone.
+        eng::UserDefault::Batch oneSave;
+        purchaseAPI::costCoins(kCoins, offer.price);
+        purchaseAPI::rewardProps(tool.stockName, 1);
+    }
+    MyJniHelper::Statistics_CostCoins(button, offer.price);
 
     // Only the world map has somewhere for the picture to fly to.
     if (!PropFlight::hasTarget()) return;

@@ -75,6 +75,8 @@ const char* GameScene::backgroundForLevel(int level) {
 
 bool GameScene::init() {
     if (!Layer::init()) return false;
+    // Building the board, the life the level takes and its counters: one save.
+    eng::UserDefault::Batch oneSave;
     GameScene_delegate = this;
     MyJniHelper::EnterGameScene(true);
 

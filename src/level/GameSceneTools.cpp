@@ -12,6 +12,7 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "engine/UserDefault.h"
 #include "host/MyJniHelper.h"
 #include "level/GameScene.h"
 #include "level/TopGame.h"
@@ -69,6 +70,7 @@ bool findHighlightedCell(Vec2 point, int& row, int& col) {
 
 // One unit off the stock, bought with coins when none is left.
 void takeOneUnit(int tool) {
+    eng::UserDefault::Batch oneSave;
     const std::string name = booster::tool(tool).stockName;
     if (purchaseAPI::getPropsNub(name) >= 1) {
         purchaseAPI::useProps(name);

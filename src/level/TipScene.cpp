@@ -165,6 +165,8 @@ void TipScene::menuPlayCallback(eng::Ref*) {
 }
 
 void TipScene::startLevel() {
+    // The level's first-start mark, the life it takes and its counters: one save.
+    eng::UserDefault::Batch oneSave;
     MyJniHelper::gameLevelStart(TopGame::m_level);
     std::fill(std::begin(TopGame::m_init_tool), std::end(TopGame::m_init_tool), 0);
     auto* store = eng::UserDefault::getInstance();

@@ -595,6 +595,8 @@ void TopGame::storeWin() {
 }
 
 void TopGame::toOverScene(int /*unused*/) {
+    // The stars the bonus added and the result screen's best value are one save.
+    eng::UserDefault::Batch oneSave;
     if (win) storeWin();
     // The result screen comes at the normal pace, however hurried the bonus was.
     GameScene::endHurry();

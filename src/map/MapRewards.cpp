@@ -28,6 +28,8 @@ const eng::ResetRegistrar g_mapRewardsReset(
 }  // namespace
 
 void MapRewards::onMapEntered(eng::Node* map) {
+    // The gift and the day's offer are saved together as the map opens.
+    eng::UserDefault::Batch oneSave;
     grantFreeBoosters();
     offerDailyReward(map);
 }

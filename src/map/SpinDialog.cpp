@@ -11,6 +11,7 @@
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
+#include "engine/UserDefault.h"
 #include "engine/VisibleRect.h"
 #include "host/MyJniHelper.h"
 #include "board/GameArt.h"
@@ -126,6 +127,9 @@ void SpinDialog::onCloseButton(eng::Ref* sender) {
 void SpinDialog::onSpin() {
     if (m_spinning || isClosing()) return;
     playBoardSound("btn_click.mp3");
+    // What the spin costs, the paid spins' count that sets the next price and
+    // the wheel's first-spin mark: one save, as the wheel starts.
+    eng::UserDefault::Batch oneSave;
     MessageControl* counters = MessageControl::getInstance();
     if (counters->getFreespinCount() < 1) {
         const int cost = price();
@@ -143,6 +147,7 @@ void SpinDialog::onSpin() {
         counters->SaveMessageToSD();
         m_spinning = true;
     }
+    VellumFileUtils::saveIntegerDataToSD(MapRewards::kSpinTimesKey, m_paid);
     m_wheel->startSpin([this](const std::string& sector) { onResult(sector); }, true);
 
     if (eng::Animation* lights = numberedAnimation("spin_frame_%d.png", 2, 0.1f)) {
@@ -172,7 +177,6 @@ void SpinDialog::onResult(const std::string& name) {
     picture->setPosition(centre);
     frame->addChild(picture, kResultZ);
     playBoardSound("getward.mp3");
-    VellumFileUtils::saveIntegerDataToSD(MapRewards::kSpinTimesKey, m_paid);
 
     rays->runAction(eng::Sequence::create(
         eng::RotateBy::create(kResultTime, 50), eng::CallFunc::create([this, cover, rays, picture, sector] {

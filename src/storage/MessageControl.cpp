@@ -64,12 +64,12 @@ void MessageControl::scheduleOnLineTimeADD(float /*dt*/) {
 
 void MessageControl::SaveMessageToSD() {
     auto* store = UserDefault::getInstance();
+    // The day and its counters belong together: one save.
+    UserDefault::Batch oneSave;
     const int today = todayOfMonth();
     store->setIntegerForKey("Today", today);
-    store->flush();
     const bool resetOnline = m_today != today || m_onLineTime > kOnlineCap - 1;
     store->setIntegerForKey("OnLineTime", resetOnline ? 0 : m_onLineTime);
-    store->flush();
     store->setIntegerForKey("FreespinCount", m_freeSpinCount);
     store->flush();
 }

@@ -66,7 +66,8 @@ public:
     // Test seam for crash points: after `flushes` more writes, the process
     // counts as dead and later flushes write nothing (negative: never).
     static void stopWritingAfter(int flushes);
-    // Writes attempted so far in this process (tests count an action's saves).
+    // Writes attempted so far in this process (tests count an action's saves;
+    // a flush with nothing unsaved attempts none).
     static int flushCount() { return s_flushCount; }
 
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
@@ -83,7 +84,9 @@ public:
 
     bool hasKey(const std::string& key) const;
     void deleteValueForKey(const std::string& key);
-    // Writes the file now; answers false (and logs) when it could not.
+    // Writes the file now; answers false (and logs) when it could not. When
+    // the file already holds every entry (nothing changed since the last
+    // good write, or only to the same values) there is nothing to write.
     bool flush();
 
     // Grows with every change of any entry (and with a reload or reset), and
@@ -123,6 +126,8 @@ private:
     // The file on disk is one this store read or wrote whole: the next write
     // may keep it as the last good copy.
     bool m_fileGood = false;
+    // Entries changed since the file last took them whole.
+    bool m_unsaved = true;
     int m_failedWrites = 0;
     bool m_failureReported = false;
 };

@@ -137,6 +137,7 @@ void UserDefault::load() {
     const std::string dir = getDataDirectory();
     if (!ensureDirectory(dir)) log("UserDefault: cannot create the data folder %s", dir.c_str());
     m_fileGood = false;
+    m_unsaved = true;
     const std::string path = followLinks(getFilePath());
     std::string text, error;
     switch (readWholeFile(path, text, error)) {
@@ -150,9 +151,10 @@ void UserDefault::load() {
         case ReadResult::Failed: recover(std::string(), "unreadable (" + error + ")"); return;
         case ReadResult::Ok: break;
     }
-    if (parseStore(text, m_entries, error))
+    if (parseStore(text, m_entries, error)) {
         m_fileGood = true;
-    else
+        m_unsaved = false;
+    } else
         recover(text, "corrupt (" + error + ")");
 }
 
@@ -207,6 +209,9 @@ bool UserDefault::flush() {
         s_flushHeld = true;
         return true;
     }
+    // The file already holds every entry: a save point that changed nothing
+    // costs no write (and no sync).
+    if (!m_unsaved && m_fileGood && !m_fileBlocked) return true;
     ++s_flushCount;
     if (s_writesLeft == 0) return true;  // the process counts as dead
     if (s_writesLeft > 0) --s_writesLeft;
@@ -245,12 +250,19 @@ bool UserDefault::writeFile() {
         return false;
     }
     m_fileGood = true;
+    m_unsaved = false;
     return true;
 }
 
 void UserDefault::set(const std::string& key, Entry::Type type, std::string text) {
-    m_entries[key] = Entry{type, std::move(text)};
     ++s_revision;
+    const auto [it, added] = m_entries.try_emplace(key, Entry{type, text});
+    if (!added) {
+        // The same value again leaves nothing new for the file.
+        if (it->second.type == type && it->second.text == text) return;
+        it->second = Entry{type, std::move(text)};
+    }
+    m_unsaved = true;
 }
 
 void UserDefault::setBoolForKey(const std::string& key, bool value) {
@@ -318,7 +330,9 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
 bool UserDefault::hasKey(const std::string& key) const { return m_entries.count(key) != 0; }
 
 void UserDefault::deleteValueForKey(const std::string& key) {
-    if (m_entries.erase(key)) ++s_revision;
+    if (!m_entries.erase(key)) return;
+    m_unsaved = true;
+    ++s_revision;
 }
 
 }  // namespace eng
