@@ -1,9 +1,13 @@
 // A damaged store never silently changes a value, and with a good copy beside
 // it loses at most the last save; a store behind a symbolic link stays one;
-// saves that keep failing are reported once; a batch of changes is one write.
+// saves that keep failing are reported once; a batch of changes is one write,
+// and a save point with nothing new writes nothing.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -181,6 +185,57 @@ TEST_F(StoreDamage, ABatchIsOneWrite) {
     EXPECT_EQ(reopen()->getIntegerForKey("b"), 2);
     { UserDefault::Batch nothingAsked; }
     EXPECT_EQ(UserDefault::flushCount(), before + 1) << "a batch without a flush writes nothing";
+}
+
+// Each write replaces the file by a rename, so a new inode means it was written.
+TEST_F(StoreDamage, ASavePointWithNothingNewWritesNothing) {
+    auto inode = [&] {
+        struct stat st {};
+        return ::stat(filePath().c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    store()->setIntegerForKey("coins", 5);
+    store()->setBoolForKey("tip", true);
+    ASSERT_TRUE(store()->flush());
+    const struct Case {
+        const char* what;
+        std::function<void(UserDefault*)> change;
+        bool writes;
+    } cases[] = {
+        {"nothing", [](UserDefault*) {}, false},
+        {"the same value", [](UserDefault* s) { s->setIntegerForKey("coins", 5); }, false},
+        {"an absent key deleted", [](UserDefault* s) { s->deleteValueForKey("none"); }, false},
+        {"a new value", [](UserDefault* s) { s->setIntegerForKey("coins", 6); }, true},
+        {"the same text as another type", [](UserDefault* s) { s->setStringForKey("coins", "6"); }, true},
+        {"a new key", [](UserDefault* s) { s->setBoolForKey("other", false); }, true},
+        {"a key deleted", [](UserDefault* s) { s->deleteValueForKey("tip"); }, true},
+        {"a value set and set back", [](UserDefault* s) {
+             s->setIntegerForKey("coins", 1);
+             s->setStringForKey("coins", "6");
+         }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ino_t before = inode();
+        const int writes = UserDefault::flushCount();
+        c.change(store());
+        EXPECT_TRUE(store()->flush());
+        EXPECT_EQ(UserDefault::flushCount() - writes, c.writes ? 1 : 0);
+        EXPECT_EQ(inode() != before, c.writes);
+    }
+    // A store read whole from its file has nothing to save; one restored
+    // from the last good copy must put it back in place.
+    const ino_t saved = inode();
+    reopen()->flush();
+    EXPECT_EQ(inode(), saved);
+    writeFile(filePath(), "torn");
+    std::vector<Problem> problems;
+    UserDefault::reset();
+    UserDefault::setDataDirectory(m_dir.string());
+    EXPECT_EQ(store()->getStringForKey("coins"), "6");
+    UserDefault::setProblemHandler([&](Problem p) { problems.push_back(p); });
+    ASSERT_EQ(problems, std::vector<Problem>{Problem::Restored});
+    EXPECT_TRUE(store()->flush());
+    EXPECT_NE(readFile(filePath()), "torn");
 }
 
 }  // namespace
