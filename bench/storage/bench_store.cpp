@@ -1,5 +1,6 @@
 // What a save costs: set every entry of a store of N entries, then flush it to
-// disk (atomic replace with two fsyncs). Reported per flush and per entry.
+// disk (atomic replace with two fsyncs). Reported per flush and per entry;
+// and a save point with nothing new, which writes nothing.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -68,6 +69,28 @@ void BM_StoreSetOnly(benchmark::State& state) {
     std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_StoreSetOnly)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// A save point whose values are all as stored already (a board marking help
+// it marked before, a second save of the same stars): nothing reaches the disk.
+void BM_StoreFlushNothingNew(benchmark::State& state) {
+    const std::string dir = makeTempDir();
+    eng::UserDefault::reset();
+    eng::UserDefault::setDataDirectory(dir);
+    eng::UserDefault* store = eng::UserDefault::getInstance();
+    const int entries = int(state.range(0));
+    for (int i = 0; i < entries; ++i) store->setIntegerForKey("level/" + std::to_string(i), i);
+    store->flush();
+    const int writes = eng::UserDefault::flushCount();
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i) store->setIntegerForKey("level/" + std::to_string(i), i);
+        benchmark::DoNotOptimize(store->flush());
+    }
+    state.counters["writes"] = double(eng::UserDefault::flushCount() - writes);
+    eng::UserDefault::reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_StoreFlushNothingNew)->Arg(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "app/GameScreens.h"
 #include "board/KernelGame.h"
 #include "dialogs/PackageLayer.h"
+#include "dialogs/ShopAndGift.h"
 #include "economy/Date.h"
 #include "economy/LifeSystem.h"
 #include "economy/purchaseAPI.h"
@@ -25,6 +26,9 @@
 #include "level/OverScene.h"
 #include "level/TopGame.h"
 #include "map/DailyRewardLayer.h"
+#include "map/MapRewards.h"
+#include "map/SpinDialog.h"
+#include "storage/MessageControl.h"
 #include "storage/GameClock.h"
 #include "storage/PropSystemZOP.h"
 #include "storage/PurchaseVellumFileUtils.h"
@@ -71,6 +75,23 @@ protected:
         reloadStore();
     }
     static bool startEconomy() { return purchaseAPI::initPurchaseSystem("economy.plist", "economy.png"); }
+    static int stored(const char* key) { return UserDefault::getInstance()->getIntegerForKey(key, -1); }
+    // A dialog of the map on a plain scene, `settled` after it opened.
+    template <class Dialog>
+    Dialog* open(Dialog* dialog) {
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog) return nullptr;
+        eng::Scene* scene = eng::Scene::create();
+        scene->addChild(dialog, 10);
+        runScene(scene);
+        step(0.5f);
+        return dialog;
+    }
+    SpinDialog* m_wheel = nullptr;
+    static Groups spinCounters() {
+        return Groups{{economy(kCoinsKey), stored("FreespinCount"), stored(MapRewards::kSpinTimesKey),
+                       UserDefault::getInstance()->getBoolForKey("FirstSpin", true)}};
+    }
 
     // Runs the action once to count its saves, then once per crash point.
     void killAtEverySave(const Action& a) {
@@ -129,6 +150,7 @@ protected:
 
 TEST_F(CrashPoints, EveryActionIsSavedWholeOrNotAtAll) {
     eng::FileUtils::getInstance().addSearchPath(OSR_FIXTURES_DIR "/economy", true);
+    eng::FileUtils::getInstance().addSearchPath(OSR_RESOURCES_DIR "/spin", false);  // the wheel's pictures
     const Action actions[] = {
         {"legacy gold",
          [] {
@@ -194,6 +216,25 @@ TEST_F(CrashPoints, EveryActionIsSavedWholeOrNotAtAll) {
          [] { startEconomy(); },
          [] { purchaseAPI::usePropsWithPurchase("ADD_FIVE_MOVE"); },
          [] { return Groups{{economy(kCoinsKey)}}; }},
+        {"to the background",
+         [] {
+             startEconomy();
+             LifeSystem::getInstance()->addLives(-2);
+         },
+         [] {
+             startEconomy();
+             PropSystemZOP::getInstence()->addProp_BottleLife();
+         },
+         [] {
+             AppDelegate app;
+             app.applicationDidEnterBackground();
+             // The next process starts with the loop running again.
+             eng::Director::getInstance()->startAnimation();
+         },
+         [] {
+             return Groups{{stored("bottle_life_num"), (long long)purchase::Date::lastLeftMoment(),
+                            stored("Today")}};
+         }},
         {"level won with the bonus",
          [] {
              startEconomy();
@@ -224,6 +265,54 @@ TEST_F(CrashPoints, EveryActionIsSavedWholeOrNotAtAll) {
              step(1.5f);
          },
          levelCounters},
+        {"level started",
+         [] { startEconomy(); },
+         [] { startEconomy(); },
+         [this] {
+             SceneTest::openScene({"51 21 51 21", "21 51 21 51", "51 21 51 21", "41 41 51 41"}, 5, {{41, 3}}, 900);
+         },
+         [] {
+             return Groups{{economy(LifeSystem::getSdKeyByIndex(0)), stored("userConjianLife"),
+                            progress("SD_HAS_SHOW_PROP_HELP_4") + progress("SD_HAS_SHOW_PROP_HELP_6")}};
+         }},
+        {"booster bought in the shop",
+         [] {
+             startEconomy();
+             setEconomy(kCoinsKey, 120);
+         },
+         [this] {
+             startEconomy();
+             open(ShopAndGift::create(ShopAndGift::kBoosterPage));
+         },
+         [] { tapNode(ShopAndGift::GetshopDelegate->buyButton(1)); },
+         [] { return Groups{{economy(kCoinsKey), economy("SD_KEY_PURCHASE_PROP_SHOVEL")}}; }},
+        {"the day's free spin",
+         [] { startEconomy(); },
+         [this] {
+             startEconomy();
+             m_wheel = open(SpinDialog::create());
+         },
+         [this] {
+             ASSERT_NE(m_wheel, nullptr);
+             tapNode(m_wheel->spinButton());
+         },
+         spinCounters},
+        {"a paid spin",
+         [] {
+             startEconomy();
+             setEconomy(kCoinsKey, 120);
+             MessageControl::getInstance()->setFreespinCount(0);
+             MessageControl::getInstance()->SaveMessageToSD();
+         },
+         [this] {
+             startEconomy();
+             m_wheel = open(SpinDialog::create());
+         },
+         [this] {
+             ASSERT_NE(m_wheel, nullptr);
+             tapNode(m_wheel->spinButton());
+         },
+         spinCounters},
     };
     for (const Action& a : actions) killAtEverySave(a);
 }
