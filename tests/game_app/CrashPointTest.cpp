@@ -76,7 +76,7 @@ protected:
     }
     static bool startEconomy() { return purchaseAPI::initPurchaseSystem("economy.plist", "economy.png"); }
     static int stored(const char* key) { return UserDefault::getInstance()->getIntegerForKey(key, -1); }
-    // A dialog of the map on a plain scene, `settled` after it opened.
+    // A dialog on a plain scene, half a second after it opened.
     template <class Dialog>
     Dialog* open(Dialog* dialog) {
         EXPECT_NE(dialog, nullptr);
@@ -151,6 +151,15 @@ protected:
 TEST_F(CrashPoints, EveryActionIsSavedWholeOrNotAtAll) {
     eng::FileUtils::getInstance().addSearchPath(OSR_FIXTURES_DIR "/economy", true);
     eng::FileUtils::getInstance().addSearchPath(OSR_RESOURCES_DIR "/spin", false);  // the wheel's pictures
+    // The wheel on a plain scene, and a press of its button.
+    const auto openWheel = [this] {
+        startEconomy();
+        m_wheel = open(SpinDialog::create());
+    };
+    const auto spin = [this] {
+        ASSERT_NE(m_wheel, nullptr);
+        tapNode(m_wheel->spinButton());
+    };
     const Action actions[] = {
         {"legacy gold",
          [] {
@@ -288,15 +297,7 @@ TEST_F(CrashPoints, EveryActionIsSavedWholeOrNotAtAll) {
          [] { return Groups{{economy(kCoinsKey), economy("SD_KEY_PURCHASE_PROP_SHOVEL")}}; }},
         {"the day's free spin",
          [] { startEconomy(); },
-         [this] {
-             startEconomy();
-             m_wheel = open(SpinDialog::create());
-         },
-         [this] {
-             ASSERT_NE(m_wheel, nullptr);
-             tapNode(m_wheel->spinButton());
-         },
-         spinCounters},
+         openWheel, spin, spinCounters},
         {"a paid spin",
          [] {
              startEconomy();
@@ -304,15 +305,7 @@ TEST_F(CrashPoints, EveryActionIsSavedWholeOrNotAtAll) {
              MessageControl::getInstance()->setFreespinCount(0);
              MessageControl::getInstance()->SaveMessageToSD();
          },
-         [this] {
-             startEconomy();
-             m_wheel = open(SpinDialog::create());
-         },
-         [this] {
-             ASSERT_NE(m_wheel, nullptr);
-             tapNode(m_wheel->spinButton());
-         },
-         spinCounters},
+         openWheel, spin, spinCounters},
     };
     for (const Action& a : actions) killAtEverySave(a);
 }
