@@ -5,25 +5,13 @@
 // must stay well below 16.7 ms for 60 frames per second.
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-#include "app/AppDelegate.h"
-#include "engine/Application.h"
-#include "board/GameRandom.h"
+#include "GameBench.h"
 #include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/SdlRenderer.h"
 #include "engine/UserDefault.h"
 #include "level/GameScene.h"
 #include "level/Level.h"
-#include "level/OpenLevel.h"
 #include "map/LevelsScene.h"
 #include "storage/Progress.h"
 #include "storage/VellumFileUtils.h"
@@ -32,39 +20,7 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-// The store lives in a folder of its own for the run, removed at the end.
-struct Setup {
-    std::string store;
-    Setup() {
-        // The game's log lines would drown the table.
-        eng::setLogSink([](const std::string&) {});
-        SDL_Init(SDL_INIT_EVENTS);
-        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-        std::string pattern = (std::filesystem::temp_directory_path() / "osr-bench-XXXXXX").string();
-        if (char* made = mkdtemp(pattern.data())) store = made;
-        eng::UserDefault::setDataDirectory(store);
-        AppDelegate::setUpEngine({std::string(OSR_RESOURCES_DIR) + "/"});
-        AppDelegate::startGameServices();
-        GameRandom::setFixedSeed(1);
-        preloadLevelArt();
-    }
-    void tearDown() {
-        eng::releaseEngineResources();
-        std::error_code ec;
-        if (!store.empty()) std::filesystem::remove_all(store, ec);
-        IMG_Quit();
-        SDL_Quit();
-    }
-};
-
-Setup& setup() {
-    // Torn down at the end of main, while every engine object still exists.
-    static Setup* once = new Setup();
-    return *once;
-}
-
 void runFrames(benchmark::State& state, eng::Scene* scene, float warmUp) {
-    setup();
     auto renderer = eng::SdlRenderer::createForSurface(720, 1280);
     eng::Director* director = eng::Director::getInstance();
     director->setRenderer(nullptr);
@@ -77,7 +33,6 @@ void runFrames(benchmark::State& state, eng::Scene* scene, float warmUp) {
 }
 
 void BM_WorldMapFrame(benchmark::State& state) {
-    setup();
     VellumFileUtils::saveIntegerDataToSD(Progress::kCurrentLevelKey, int(state.range(0)));
     eng::UserDefault::getInstance()->setBoolForKey(LevelsScene::kWelcomeKey, false);
     runFrames(state, LevelsScene::createScene(), 3.f);
@@ -85,7 +40,6 @@ void BM_WorldMapFrame(benchmark::State& state) {
 BENCHMARK(BM_WorldMapFrame)->Arg(1)->Arg(60)->Arg(150)->Unit(benchmark::kMillisecond);
 
 void BM_LevelFrame(benchmark::State& state) {
-    setup();
     GameScene::setTipsDone(12);
     if (!selectLevelForPlay(12)) {
         state.SkipWithError("level 12 cannot be played");
@@ -99,11 +53,11 @@ BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    setup();
+    bench::setUpGame();
     // A scene to replace.
     eng::Director::getInstance()->runWithScene(eng::Scene::create());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    setup().tearDown();
+    bench::tearDownGame();
     return 0;
 }
