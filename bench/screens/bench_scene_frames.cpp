@@ -9,9 +9,17 @@
 // so the frame's trip to the X server counts too. Cases that get no GL
 // context are skipped with the reason.
 //
+// The screens: the main menu and the world map left alone with their loops
+// running; the map under a finger held on and swept up and down; level 12
+// waiting for a swap; the same level with the lowest swap that makes a run
+// swiped whenever the board waits (seed 1: three swaps, fourteen runs and the
+// board moving in all but three of the 600 frames); and its end bonus, where
+// the moves left become markers that go off one after another.
+//
 // Counters per case: mean and 95th-percentile wall time a frame and the
 // slowest one (ms), process CPU a frame over all threads (ms), the share of
-// frames over 16.7 ms, and in software the share of the window redrawn.
+// frames over 16.7 ms, in software the share of the window redrawn, and for
+// a level in play the swaps, runs and moves it used and how long it moved.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -274,7 +282,7 @@ bool swapLowest() {
 // all over the board.
 Screen busyLevel(bool bonus) {
     struct Tally {
-        int swaps = 0, moving = 0, runs = 0, ends = 0;
+        int swaps = 0, moving = 0, runs = 0, ends = 0, movesAtStart = 0;
         _Target one;
     };
     auto tally = std::make_shared<Tally>();
@@ -298,7 +306,10 @@ Screen busyLevel(bool bonus) {
             return false;
         };
     s.play = [tally](int frame) {
-        if (frame == 0) tally->swaps = tally->moving = tally->runs = 0;
+        if (frame == 0) {
+            tally->swaps = tally->moving = tally->runs = 0;
+            tally->movesAtStart = PlayState::moves;
+        }
         if (KernelGame::ControlTouch) ++tally->moving;
         else if (swapLowest()) ++tally->swaps;
     };
@@ -307,6 +318,8 @@ Screen busyLevel(bool bonus) {
         KernelGame::levelEndObserver = {};
         state.counters["swaps"] = double(tally->swaps);
         state.counters["runs"] = double(tally->runs);
+        // In the bonus, each move left becomes a marker.
+        state.counters["moves_used"] = double(tally->movesAtStart - PlayState::moves);
         state.counters["board_busy_%"] = 100.0 * double(tally->moving) / double(state.iterations());
         if (tally->ends) state.SkipWithError("the level ended while it was measured");
     };
