@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
+#include <string_view>
 
 #include "JsonLine.h"
 #include "LevelValidator.h"
@@ -23,6 +25,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TMXReader.h"
 #include "engine/TextureCache.h"
+#include "engine/TrueTypeFaces.h"
 #include "engine/UserDefault.h"
 #include "level/Level.h"
 #include "level/LevelContent.h"
@@ -39,6 +42,18 @@ std::filesystem::path temporaryRoot() {
     const std::filesystem::path shm = "/dev/shm";
     if (std::filesystem::is_directory(shm, ec) && access(shm.c_str(), W_OK | X_OK) == 0) return shm;
     return std::filesystem::temp_directory_path();
+}
+
+// A child's lines after its result: "face\t<pixel size>\t<file>".
+constexpr std::string_view kFaceLine = "face\t";
+
+void openReportedFaces(const std::string& output) {
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(kFaceLine, 0) != 0) continue;
+        const size_t tab = line.find('\t', kFaceLine.size());
+        if (tab != std::string::npos) eng::ttf::openFace(line.substr(tab + 1), std::atoi(line.c_str() + kFaceLine.size()));
+    }
 }
 
 const char* outcomeName(Outcome o) {
@@ -168,6 +183,10 @@ int Runner::setUp(const Options& options) {
     for (const std::string& shipped : AppDelegate::shippedResourceFolders()) folders.push_back(shipped);
     AppDelegate::setUpEngine(folders);
     installGameScreens();
+    // Nothing is drawn here, so pictures are checked as the game checks them
+    // but only their sizes are kept: decoding ~680 of them cost most of a
+    // second before the first play.
+    eng::TextureCache::getInstance().setSizesOnly(true);
     // What the loading screen would have loaded before any level: the
     // sheets, the fonts and every picture, once for all the runs to share.
     preloadLevelArt();
@@ -187,8 +206,8 @@ int Runner::setUp(const Options& options) {
         }
     }
 
-    // Nothing is drawn here: keep the sizes, free the pixels, so each run's
-    // fork copies a small process.
+    // Pictures made in memory meanwhile have pixels: free them too, so each
+    // run's fork copies a small process.
     eng::TextureCache::getInstance().dropPixels();
     malloc_trim(0);
 
@@ -273,7 +292,11 @@ RunResult Runner::playInChild(const RunSpec& run, const Options& options, size_t
         AppDelegate::startGameServices();
         TraceWriter trace(options.traceFile, true);
         const RunResult result = Playthrough(run, trace).run();
-        const std::string line = resultLine(result) + "\n";
+        std::string line = resultLine(result) + "\n";
+        // The faces this run opened, for the runner to open before the next
+        // fork: later runs then find every font open.
+        for (const eng::ttf::Face& face : eng::ttf::openFaces())
+            line += std::string(kFaceLine) + std::to_string(face.pixelSize) + "\t" + face.file + "\n";
         for (size_t done = 0; done < line.size();) {
             const ssize_t n = write(fds[1], line.data() + done, line.size() - done);
             if (n <= 0) break;
@@ -295,7 +318,8 @@ RunResult Runner::playInChild(const RunSpec& run, const Options& options, size_t
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (auto result = parseResultLine(line)) {
+    openReportedFaces(line);
+    if (auto result = parseResultLine(line.substr(0, line.find('\n')))) {
         result->run = run;
         return *result;
     }

@@ -17,6 +17,9 @@ class Texture2D : public Ref {
 public:
     // Answers nothing for an empty image.
     static Texture2D* createWithPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& key);
+    // A size and no pixels, as if dropPixels had been called: for runs that
+    // never draw.
+    static Texture2D* createSizeOnly(int width, int height, const std::string& key);
     ~Texture2D() override;
 
     int getPixelsWide() const { return m_width; }

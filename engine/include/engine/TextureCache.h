@@ -53,6 +53,11 @@ public:
     // Frees the pixels of every cached texture (sizes stay): for headless
     // tools that never draw.
     void dropPixels();
+    // From now on pictures are checked as for a decode but only their sizes
+    // are kept (see readImageSize): a tool's explicit choice when it never
+    // draws. Off by default and after reset, so screenshots get pixels.
+    void setSizesOnly(bool sizesOnly) { m_sizesOnly = sizesOnly; }
+    bool sizesOnly() const { return m_sizesOnly; }
 
     // Blocks until the loader has decoded every queued request and posted it
     // to the main thread (the call-backs still wait for the next frame).
@@ -66,6 +71,7 @@ private:
         std::string path;
         // False when the texture was cached already at request time.
         bool needsDecode = true;
+        bool sizeOnly = false;
         Scheduler* scheduler = nullptr;
         Callback callback;
     };
@@ -86,6 +92,7 @@ private:
     std::thread m_loader;
     // Bumped by reset(); arrivals from before it are dropped.
     uint64_t m_generation = 1;
+    bool m_sizesOnly = false;
 };
 
 }  // namespace eng

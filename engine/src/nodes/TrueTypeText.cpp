@@ -1,12 +1,20 @@
 #include "nodes/TrueTypeText.h"
 
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/TrueTypeFaces.h"
 
 namespace eng::ttf {
 
@@ -27,9 +35,75 @@ std::vector<std::string>& fallbackList() {
     return list;
 }
 
-std::map<std::pair<std::string, int>, TTF_Font*>& fontCache() {
-    static std::map<std::pair<std::string, int>, TTF_Font*> cache;
-    return cache;
+// A font file's bytes, mapped once for the process: FreeType then reads its
+// tables and glyphs from memory instead of seeking and reading the file for
+// each one, and a forked child shares the pages.
+struct FontFile {
+    std::string path;
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    bool mapped = false;
+    std::vector<uint8_t> copy;  // where the file could not be mapped
+
+    ~FontFile() {
+        if (mapped) munmap(const_cast<uint8_t*>(data), size);
+    }
+};
+
+struct FontRegistry {
+    std::vector<std::unique_ptr<FontFile>> files;
+    // Every name a file was asked for by, a missing one as nothing; two names
+    // with the same bytes (a shipped copy of a system font) share one file.
+    std::map<std::string, const FontFile*> byName;
+    std::map<std::pair<const FontFile*, int>, TTF_Font*> faces;
+};
+
+FontRegistry& registry() {
+    static FontRegistry instance;
+    return instance;
+}
+
+std::unique_ptr<FontFile> loadFontFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    auto file = std::make_unique<FontFile>();
+    file->path = path;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && st.st_size > 0) {
+        file->size = size_t(st.st_size);
+        void* at = mmap(nullptr, file->size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (at != MAP_FAILED) {
+            file->data = static_cast<const uint8_t*>(at);
+            file->mapped = true;
+        }
+    }
+    close(fd);
+    if (!file->mapped) {
+        if (!FileUtils::readFile(path, file->copy) || file->copy.empty()) return nullptr;
+        file->data = file->copy.data();
+        file->size = file->copy.size();
+    }
+    return file;
+}
+
+const FontFile* fontFile(const std::string& path) {
+    FontRegistry& r = registry();
+    if (const auto it = r.byName.find(path); it != r.byName.end()) return it->second;
+    std::unique_ptr<FontFile> loaded = loadFontFile(path);
+    const FontFile* file = nullptr;
+    if (loaded) {
+        for (const auto& known : r.files)
+            if (known->size == loaded->size && std::memcmp(known->data, loaded->data, loaded->size) == 0) {
+                file = known.get();
+                break;
+            }
+        if (!file) {
+            file = loaded.get();
+            r.files.push_back(std::move(loaded));
+        }
+    }
+    r.byName.emplace(path, file);
+    return file;
 }
 
 bool ensureInit() {
@@ -45,15 +119,21 @@ bool ensureInit() {
 // the file cannot be opened.
 TTF_Font* openFont(const std::string& path, int size, bool quiet) {
     if (!ensureInit()) return nullptr;
-    auto key = std::make_pair(path, size);
-    auto& cache = fontCache();
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+    const FontFile* file = fontFile(path);
+    if (!file) {
+        if (!quiet) log("TrueType: cannot open font '%s': cannot be read", path.c_str());
+        return nullptr;
+    }
+    auto& faces = registry().faces;
+    const auto key = std::make_pair(file, size);
+    if (const auto it = faces.find(key); it != faces.end()) return it->second;
+    SDL_RWops* bytes = SDL_RWFromConstMem(file->data, int(file->size));
+    TTF_Font* font = bytes ? TTF_OpenFontRW(bytes, 1, size) : nullptr;
     if (!font) {
         if (!quiet) log("TrueType: cannot open font '%s': %s", path.c_str(), TTF_GetError());
         return nullptr;
     }
-    cache.emplace(key, font);
+    faces.emplace(key, font);
     return font;
 }
 
@@ -98,10 +178,10 @@ FontChain::FontChain(const std::string& primaryPath, int pixelSize) {
     TTF_Font* primary = openFont(primaryPath, pixelSize, false);
     if (!primary) return;
     m_fonts.push_back(primary);
-    std::error_code ec;
     for (const std::string& file : fallbackList()) {
-        if (file == primaryPath || !std::filesystem::exists(file, ec)) continue;
-        if (TTF_Font* f = openFont(file, pixelSize, true)) m_fonts.push_back(f);
+        // A fallback with the primary's own bytes would never add a glyph.
+        TTF_Font* f = openFont(file, pixelSize, true);
+        if (f && std::find(m_fonts.begin(), m_fonts.end(), f) == m_fonts.end()) m_fonts.push_back(f);
     }
 }
 
@@ -204,8 +284,26 @@ std::string defaultSystemFont() {
 }
 
 void closeAllFonts() {
-    for (auto& [key, font] : fontCache()) TTF_CloseFont(font);
-    fontCache().clear();
+    FontRegistry& r = registry();
+    for (auto& [key, font] : r.faces) TTF_CloseFont(font);
+    r.faces.clear();
+    r.byName.clear();
+    r.files.clear();
+}
+
+size_t openFaceCount() { return registry().faces.size(); }
+size_t openFontFileCount() { return registry().files.size(); }
+
+std::vector<Face> openFaces() {
+    std::vector<Face> out;
+    for (const auto& [key, font] : registry().faces) out.push_back({key.first->path, key.second});
+    return out;
+}
+
+bool openFace(const std::string& file, int pixelSize) {
+    if (!openFont(file, pixelSize, true)) return false;
+    // With its fallbacks, as a label would, so every name it tries is known.
+    return FontChain(file, pixelSize).valid();
 }
 
 }  // namespace eng::ttf

@@ -1,4 +1,5 @@
-// TrueType text for Label, through SDL2_ttf: fonts opened once per (file,
+// TrueType text for Label, through SDL2_ttf: each font file mapped once (two
+// names with the same bytes are one file), faces opened once per (file,
 // size), a fallback chain for missing characters, and rendering of a block of
 // lines into straight-alpha RGBA pixels.
 #pragma once
@@ -56,5 +57,8 @@ void resetFallbackFonts();
 // The first fallback font present, for labels asking for a system font.
 std::string defaultSystemFont();
 void closeAllFonts();
+// What is open: one face per (file, size) and one mapping per distinct file.
+size_t openFaceCount();
+size_t openFontFileCount();
 
 }  // namespace eng::ttf

@@ -96,7 +96,7 @@ struct Inflater {
     }
 };
 
-bool checkPng(const uint8_t* data, size_t size, std::string& error) {
+bool checkPng(const uint8_t* data, size_t size, ImageSize& declared, std::string& error) {
     size_t at = 8;
     bool seenHeader = false, seenPalette = false, seenData = false, dataEnded = false, streamEnded = false;
     int colourType = 0;
@@ -142,6 +142,7 @@ bool checkPng(const uint8_t* data, size_t size, std::string& error) {
                 return false;
             }
             walker.emplace_back(width, height, channelsOf(colourType) * depth, body[12] == 1);
+            declared = {int(width), int(height)};
             seenHeader = true;
             continue;
         }
@@ -200,7 +201,7 @@ bool isFrameStart(uint8_t marker) {
     return marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
 }
 
-bool checkJpeg(const uint8_t* data, size_t size, std::string& error) {
+bool checkJpeg(const uint8_t* data, size_t size, ImageSize& declared, std::string& error) {
     // Markers up to the frame header, which holds the size.
     size_t at = 2;
     bool sized = false;
@@ -227,6 +228,7 @@ bool checkJpeg(const uint8_t* data, size_t size, std::string& error) {
                         std::to_string(kMaxImageSide) + " a side and " + std::to_string(kMaxImagePixels) + " pixels";
                 return false;
             }
+            declared = {width, height};
             sized = true;
         }
         at += 1 + length;
@@ -249,9 +251,15 @@ bool imageSizeAccepted(int64_t width, int64_t height) {
 }
 
 bool checkImageBytes(const uint8_t* data, size_t size, std::string& error) {
+    ImageSize unused;
+    return checkImageBytes(data, size, unused, error);
+}
+
+bool checkImageBytes(const uint8_t* data, size_t size, ImageSize& declared, std::string& error) {
     static const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (size >= 8 && std::memcmp(data, kPngSignature, 8) == 0) return checkPng(data, size, error);
-    if (size >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) return checkJpeg(data, size, error);
+    declared = {};
+    if (size >= 8 && std::memcmp(data, kPngSignature, 8) == 0) return checkPng(data, size, declared, error);
+    if (size >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) return checkJpeg(data, size, declared, error);
     return true;
 }
 

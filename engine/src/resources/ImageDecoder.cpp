@@ -47,6 +47,24 @@ bool decodeImage(const std::vector<uint8_t>& bytes, DecodedImage& out, std::stri
     return true;
 }
 
+bool readImageSize(const std::vector<uint8_t>& bytes, DecodedImage& out, std::string& error) {
+    out = {};
+    if (bytes.empty()) {
+        error = "empty file";
+        return false;
+    }
+    ImageSize declared;
+    if (!checkImageBytes(bytes.data(), bytes.size(), declared, error)) return false;
+    if (declared.width == 0) {
+        if (!decodeImage(bytes, out, error)) return false;
+        std::vector<uint8_t>().swap(out.rgba);
+        return true;
+    }
+    out.width = declared.width;
+    out.height = declared.height;
+    return true;
+}
+
 void releaseDecoderThreadState() { SDL_TLSCleanup(); }
 
 }  // namespace eng

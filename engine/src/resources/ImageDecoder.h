@@ -18,6 +18,11 @@ struct DecodedImage {
 // False with a reason when the bytes are not a readable image.
 bool decodeImage(const std::vector<uint8_t>& bytes, DecodedImage& out, std::string& error);
 
+// Only the size, from the header of a PNG or JPEG after the same check a
+// decode makes, so what this accepts decodes too; other formats are decoded
+// to learn it. The answer carries no pixels.
+bool readImageSize(const std::vector<uint8_t>& bytes, DecodedImage& out, std::string& error);
+
 // Frees what the decoder keeps per thread (SDL's error text); a thread that
 // decoded calls it before it ends.
 void releaseDecoderThreadState();

@@ -13,14 +13,20 @@ namespace eng {
 
 namespace {
 
-// Reads and decodes one file; logs nothing so it can run on the loader thread.
-bool loadPixels(const std::string& path, DecodedImage& image, std::string& error) {
+// Reads and decodes one file (or only learns its size); logs nothing so it
+// can run on the loader thread.
+bool loadPixels(const std::string& path, bool sizeOnly, DecodedImage& image, std::string& error) {
     std::vector<uint8_t> bytes;
     if (!FileUtils::readFile(path, bytes)) {
         error = "cannot be read";
         return false;
     }
-    return decodeImage(bytes, image, error);
+    return sizeOnly ? readImageSize(bytes, image, error) : decodeImage(bytes, image, error);
+}
+
+Texture2D* textureFrom(DecodedImage& image, bool sizeOnly, const std::string& path) {
+    return sizeOnly ? Texture2D::createSizeOnly(image.width, image.height, path)
+                    : Texture2D::createWithPixels(image.width, image.height, std::move(image.rgba), path);
 }
 
 }  // namespace
@@ -35,6 +41,7 @@ void TextureCache::reset() {
     cache.stopLoader();
     ++cache.m_generation;
     cache.removeAllTextures();
+    cache.m_sizesOnly = false;
 }
 
 // Once before the director goes (the loader posts to its scheduler) and once
@@ -82,12 +89,12 @@ Texture2D* TextureCache::addImage(const std::string& name, std::string* reason) 
 
     DecodedImage image;
     std::string error;
-    if (!loadPixels(path, image, error)) {
+    if (!loadPixels(path, m_sizesOnly, image, error)) {
         log("TextureCache: cannot load \"%s\": %s", name.c_str(), error.c_str());
         if (reason) *reason = path + ": " + error;
         return nullptr;
     }
-    Texture2D* texture = Texture2D::createWithPixels(image.width, image.height, std::move(image.rgba), path);
+    Texture2D* texture = textureFrom(image, m_sizesOnly, path);
     addTexture(texture, path);
     return texture;
 }
@@ -98,6 +105,7 @@ void TextureCache::addImageAsync(const std::string& name, Callback callback) {
     request.name = name;
     // Resolved here, on the main thread, so a missing file logs right away.
     request.needsDecode = getTextureForKey(name) == nullptr;
+    request.sizeOnly = m_sizesOnly;
     request.path = request.needsDecode ? FileUtils::getInstance().fullPathForFilename(name)
                                        : FileUtils::getInstance().findFullPath(name);
     request.scheduler = Director::getInstance()->getScheduler();
@@ -151,7 +159,7 @@ void TextureCache::loaderLoop() {
         auto image = std::make_shared<DecodedImage>();
         auto error = std::make_shared<std::string>();
         bool decoded = false;
-        if (request.needsDecode && !request.path.empty()) decoded = loadPixels(request.path, *image, *error);
+        if (request.needsDecode && !request.path.empty()) decoded = loadPixels(request.path, request.sizeOnly, *image, *error);
 
         if (request.scheduler) {
             request.scheduler->performFunctionInMainThread(
@@ -159,8 +167,7 @@ void TextureCache::loaderLoop() {
                     if (request.generation != m_generation) return;
                     Texture2D* texture = getTextureForKey(request.name);
                     if (!texture && decoded) {
-                        texture = Texture2D::createWithPixels(image->width, image->height, std::move(image->rgba),
-                                                              request.path);
+                        texture = textureFrom(*image, request.sizeOnly, request.path);
                         addTexture(texture, request.path);
                     } else if (!texture && request.needsDecode && !request.path.empty()) {
                         log("TextureCache: cannot load \"%s\": %s", request.name.c_str(), error->c_str());
