@@ -10,6 +10,7 @@
 
 #include "Runner.h"
 #include "engine/Log.h"
+#include "engine/Resets.h"
 
 namespace {
 
@@ -64,6 +65,25 @@ void BM_GreedyPlaysLevels1To30(benchmark::State& state) {
     state.counters["plays_per_cpu_minute"] = cpu > 0 ? double(plays) * 60.0 / cpu : 0;
 }
 BENCHMARK(BM_GreedyPlaysLevels1To30)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// What a runner invocation costs before its first play: the engine, every
+// sheet and picture (sizes only), the fonts and the level check of one level.
+void BM_RunnerSetUp(benchmark::State& state) {
+    eng::setLogSink([](const std::string&) {});
+    playtest::Options options;
+    options.level = 30;
+    for (auto _ : state) {
+        playtest::Runner runner;
+        if (runner.setUp(options) != playtest::kExitDone) {
+            state.SkipWithError("the runner could not be set up");
+            return;
+        }
+        state.PauseTiming();
+        eng::resetAll();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RunnerSetUp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "LabelsFixture.h"
 #include "engine/Texture2D.h"
+#include "engine/TrueTypeFaces.h"
 
 using namespace eng;
 
@@ -234,4 +235,28 @@ TEST_F(LabelsTest, MissingTrueTypeFontAnswersNothingWithOneLine) {
     Label* sys = Label::createWithSystemFont("abc", "Arial", 20);
     ASSERT_NE(sys, nullptr);
     EXPECT_GT(sys->getContentSize().width, 0.f);
+}
+
+// Labels share one open face per file and size, and a font shipped as a copy
+// of a fallback is one file with it: the copy never adds a glyph.
+TEST_F(LabelsTest, OneFacePerFileAndSizeWhateverTheFileIsCalled) {
+    if (!haveFont(kDejaVu)) GTEST_SKIP() << "DejaVu Sans is not installed";
+    const std::string copy = tempDir() + "/shipped.ttf";
+    std::filesystem::copy_file(kDejaVu, copy);
+    Label::setFallbackFonts({kDejaVu});
+    Label* first = Label::createWithTTF("Hello", copy, 20);
+    Label* again = Label::createWithTTF("other words", copy, 20);
+    Label* byOtherName = Label::createWithTTF("Hello", kDejaVu, 20);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(byOtherName, nullptr);
+    EXPECT_EQ(first->getContentSize(), byOtherName->getContentSize());
+    ASSERT_EQ(ttf::openFaces().size(), 1u);
+    EXPECT_EQ(ttf::openFaces()[0].file, copy);
+    EXPECT_EQ(ttf::openFaces()[0].pixelSize, 20);
+    // Another size is another face of the same file; a reset closes them all.
+    ASSERT_NE(Label::createWithTTF("Hello", copy, 30), nullptr);
+    EXPECT_EQ(ttf::openFaces().size(), 2u);
+    Label::purgeCachedFonts();
+    EXPECT_TRUE(ttf::openFaces().empty());
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/FileUtils.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
@@ -93,35 +95,69 @@ TEST_F(TextureTest, MissingOrBrokenImageLogsOneLineAndAnswersNothing) {
 }
 
 // A broken file is refused before it is decoded: no half picture, no library
-// chatter on the terminal, one log line with the reason.
+// chatter on the terminal, one log line with the reason; so too in a load
+// that keeps only sizes.
 TEST_F(TextureTest, BrokenPngsAreRefusedQuietlyWithTheirReason) {
     const std::string dir = tempDir();
     FileUtils::getInstance().addSearchPath(dir, true);
-    for (const bool interlaced : {false, true}) {
-        testimages::write(dir + "/whole.png", testimages::png(13, 7, interlaced));
-        Texture2D* whole = textures().addImage("whole.png");
-        ASSERT_NE(whole, nullptr) << interlaced;
-        EXPECT_EQ(whole->getPixelsWide(), 13);
-        textures().removeTextureForKey("whole.png");
-    }
-    const std::vector<testimages::Broken> cases = testimages::brokenVariants(testimages::png(16, 16));
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        textures().removeAllTextures();
-        testimages::write(dir + "/bad.png", c.bytes);
-        clearLog();
-        testing::internal::CaptureStderr();
+    for (const bool sizesOnly : {false, true}) {
+        SCOPED_TRACE(sizesOnly ? "sizes only" : "decoded");
+        textures().setSizesOnly(sizesOnly);
+        for (const bool interlaced : {false, true}) {
+            testimages::write(dir + "/whole.png", testimages::png(13, 7, interlaced));
+            Texture2D* whole = textures().addImage("whole.png");
+            ASSERT_NE(whole, nullptr) << interlaced;
+            EXPECT_EQ(whole->getPixelsWide(), 13);
+            textures().removeTextureForKey("whole.png");
+        }
+        const std::vector<testimages::Broken> cases = testimages::brokenVariants(testimages::png(16, 16));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            textures().removeAllTextures();
+            testimages::write(dir + "/bad.png", c.bytes);
+            clearLog();
+            testing::internal::CaptureStderr();
+            std::string reason;
+            EXPECT_EQ(textures().addImage("bad.png", &reason), nullptr);
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+            ASSERT_EQ(logLines().size(), 1u);
+            EXPECT_NE(logLines()[0].find("bad.png"), std::string::npos);
+            EXPECT_EQ(reason.rfind(dir + "/bad.png: ", 0), 0u) << reason;
+        }
+        testimages::write(dir + "/bad.png", testimages::withHeaderSize(testimages::png(16, 16), 100000, 100000));
         std::string reason;
-        EXPECT_EQ(textures().addImage("bad.png", &reason), nullptr);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-        ASSERT_EQ(logLines().size(), 1u);
-        EXPECT_NE(logLines()[0].find("bad.png"), std::string::npos);
-        EXPECT_EQ(reason.rfind(dir + "/bad.png: ", 0), 0u) << reason;
+        textures().addImage("bad.png", &reason);
+        EXPECT_NE(reason.find("100000 x 100000"), std::string::npos) << reason;
     }
-    testimages::write(dir + "/bad.png", testimages::withHeaderSize(testimages::png(16, 16), 100000, 100000));
-    std::string reason;
-    textures().addImage("bad.png", &reason);
-    EXPECT_NE(reason.find("100000 x 100000"), std::string::npos) << reason;
+}
+
+// Every shipped picture: the size its checked header gives is the size its
+// decode gives, and the size-only texture holds no pixels.
+TEST_F(TextureTest, SizesFromHeadersAgreeWithDecodedSizesForEveryShippedPicture) {
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(OSR_RESOURCES_DIR)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".png" && ext != ".jpg") continue;
+        const std::string path = entry.path().string();
+        SCOPED_TRACE(path);
+        textures().setSizesOnly(true);
+        Texture2D* sized = textures().addImage(path);
+        ASSERT_NE(sized, nullptr);
+        EXPECT_TRUE(sized->getPixels().empty());
+        const Size size = sized->getContentSize();
+        textures().removeAllTextures();
+        textures().setSizesOnly(false);
+        Texture2D* decoded = textures().addImage(path);
+        ASSERT_NE(decoded, nullptr);
+        EXPECT_EQ(decoded->getContentSize(), size);
+        EXPECT_FALSE(decoded->getPixels().empty());
+        textures().removeAllTextures();
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 600);
+    textures().setSizesOnly(true);
+    TextureCache::reset();
+    EXPECT_FALSE(textures().sizesOnly()) << "a reset decodes again";
 }
 
 // The sheet remembers why it did not load, naming the file at fault.
