@@ -131,6 +131,30 @@ TEST_F(TextureTest, BrokenPngsAreRefusedQuietlyWithTheirReason) {
     }
 }
 
+// Many at once on several threads, as one addImage each: a name and its
+// path are one texture, missing and broken files log their line in order.
+TEST_F(TextureTest, AddImagesLoadsOnThreadsAsAddImageWould) {
+    const std::string dir = tempDir();
+    FileUtils::getInstance().addSearchPath(dir, true);
+    testimages::write(dir + "/a.png", testimages::png(3, 5));
+    testimages::write(dir + "/b.png", testimages::png(7, 2));
+    testimages::write(dir + "/bad.png", testimages::brokenVariants(testimages::png(8, 8))[0].bytes);
+    for (const bool sizesOnly : {false, true}) {
+        SCOPED_TRACE(sizesOnly ? "sizes only" : "decoded");
+        textures().removeAllTextures();
+        textures().setSizesOnly(sizesOnly);
+        clearLog();
+        EXPECT_EQ(textures().addImages({"a.png", "bad.png", dir + "/a.png", "gone.png", "b.png"}, 3), 3u);
+        EXPECT_EQ(textures().getTextureCount(), 2u);
+        ASSERT_NE(textures().getTextureForKey("b.png"), nullptr);
+        EXPECT_EQ(textures().getTextureForKey("b.png")->getContentSize(), Size(7, 2));
+        EXPECT_EQ(textures().getTextureForKey("a.png")->getPixels().empty(), sizesOnly);
+        ASSERT_EQ(logLines().size(), 2u);
+        EXPECT_NE(logLines()[0].find("bad.png"), std::string::npos);
+        EXPECT_NE(logLines()[1].find("gone.png"), std::string::npos);
+    }
+}
+
 // Every shipped picture: the size its checked header gives is the size its
 // decode gives, and the size-only texture holds no pixels.
 TEST_F(TextureTest, SizesFromHeadersAgreeWithDecodedSizesForEveryShippedPicture) {

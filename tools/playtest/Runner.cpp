@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <thread>
 
 #include "JsonLine.h"
 #include "LevelValidator.h"
@@ -187,25 +189,29 @@ int Runner::setUp(const Options& options) {
     // but only their sizes are kept: decoding ~680 of them cost most of a
     // second before the first play.
     eng::TextureCache::getInstance().setSizesOnly(true);
-    // What the loading screen would have loaded before any level: the
-    // sheets, the fonts and every picture, once for all the runs to share.
+    // Every picture of the folders first, checked on a few cores, since a
+    // check inflates the whole picture.
+    std::vector<std::string> pictures;
+    for (const std::string& folder : folders) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec)) {
+            if (!entry.is_regular_file(ec)) continue;
+            const std::string ext = entry.path().extension().string();
+            if (ext == ".png" || ext == ".jpg") pictures.push_back(entry.path().string());
+            // Found once here, so no run searches the folders for it again.
+            eng::FileUtils::getInstance().findFullPath(entry.path().filename().string());
+        }
+    }
+    eng::TextureCache::getInstance().addImages(pictures, std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    // What the loading screen would have loaded before any level, once for
+    // all the runs to share: the sheets (their pictures are cached now) and
+    // the fonts.
     preloadLevelArt();
     for (const char* font : {"font_1.fnt", "font_2.fnt"}) eng::BMFont::get(font);
     // The economy's file is also the sheet of its pictures.
     eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("default.plist", "default.png");
     // The character every level shows: its sheet and its parsed skeleton.
     eng::SkeletonAnimation::create("sweetchefgirl");
-    for (const std::string& folder : folders) {
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec)) {
-            if (!entry.is_regular_file(ec)) continue;
-            const std::string ext = entry.path().extension().string();
-            if (ext == ".png" || ext == ".jpg") eng::TextureCache::getInstance().addImage(entry.path().string());
-            // Found once here, so no run searches the folders for it again.
-            eng::FileUtils::getInstance().findFullPath(entry.path().filename().string());
-        }
-    }
-
     // Pictures made in memory meanwhile have pixels: free them too, so each
     // run's fork copies a small process.
     eng::TextureCache::getInstance().dropPixels();

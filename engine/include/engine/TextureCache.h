@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/Texture2D.h"
 
@@ -38,6 +39,10 @@ public:
     // line when the file is missing or not an image, the reason (naming the
     // file) also in `error` when given.
     Texture2D* addImage(const std::string& name, std::string* error = nullptr);
+    // addImage for each name, in order, the files read and checked (or
+    // decoded) on `threads` threads at once beforehand; answers how many
+    // it has. For tools that load everything before they start.
+    size_t addImages(const std::vector<std::string>& names, unsigned threads);
     void addImageAsync(const std::string& name, Callback callback);
     // Puts a texture made elsewhere (e.g. generated pixels) under a key.
     void addTexture(Texture2D* texture, const std::string& key);

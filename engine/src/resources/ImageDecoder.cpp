@@ -1,5 +1,6 @@
 #include "resources/ImageDecoder.h"
 
+#include "engine/FileUtils.h"
 #include "resources/ImageCheck.h"
 
 #include <cstring>
@@ -63,6 +64,15 @@ bool readImageSize(const std::vector<uint8_t>& bytes, DecodedImage& out, std::st
     out.width = declared.width;
     out.height = declared.height;
     return true;
+}
+
+bool loadImageFile(const std::string& path, bool sizeOnly, DecodedImage& out, std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!FileUtils::readFile(path, bytes)) {
+        error = "cannot be read";
+        return false;
+    }
+    return sizeOnly ? readImageSize(bytes, out, error) : decodeImage(bytes, out, error);
 }
 
 void releaseDecoderThreadState() { SDL_TLSCleanup(); }

@@ -23,6 +23,10 @@ bool decodeImage(const std::vector<uint8_t>& bytes, DecodedImage& out, std::stri
 // to learn it. The answer carries no pixels.
 bool readImageSize(const std::vector<uint8_t>& bytes, DecodedImage& out, std::string& error);
 
+// Reads a file and decodes it, or only learns its size; logs nothing, so any
+// thread may call it.
+bool loadImageFile(const std::string& path, bool sizeOnly, DecodedImage& out, std::string& error);
+
 // Frees what the decoder keeps per thread (SDL's error text); a thread that
 // decoded calls it before it ends.
 void releaseDecoderThreadState();

@@ -1,7 +1,10 @@
 #include "engine/TextureCache.h"
 #include "engine/Resets.h"
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <set>
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -12,17 +15,6 @@
 namespace eng {
 
 namespace {
-
-// Reads and decodes one file (or only learns its size); logs nothing so it
-// can run on the loader thread.
-bool loadPixels(const std::string& path, bool sizeOnly, DecodedImage& image, std::string& error) {
-    std::vector<uint8_t> bytes;
-    if (!FileUtils::readFile(path, bytes)) {
-        error = "cannot be read";
-        return false;
-    }
-    return sizeOnly ? readImageSize(bytes, image, error) : decodeImage(bytes, image, error);
-}
 
 Texture2D* textureFrom(DecodedImage& image, bool sizeOnly, const std::string& path) {
     return sizeOnly ? Texture2D::createSizeOnly(image.width, image.height, path)
@@ -89,7 +81,7 @@ Texture2D* TextureCache::addImage(const std::string& name, std::string* reason) 
 
     DecodedImage image;
     std::string error;
-    if (!loadPixels(path, m_sizesOnly, image, error)) {
+    if (!loadImageFile(path, m_sizesOnly, image, error)) {
         log("TextureCache: cannot load \"%s\": %s", name.c_str(), error.c_str());
         if (reason) *reason = path + ": " + error;
         return nullptr;
@@ -97,6 +89,42 @@ Texture2D* TextureCache::addImage(const std::string& name, std::string* reason) 
     Texture2D* texture = textureFrom(image, m_sizesOnly, path);
     addTexture(texture, path);
     return texture;
+}
+
+size_t TextureCache::addImages(const std::vector<std::string>& names, unsigned threads) {
+    struct Pending {
+        std::string path;
+        DecodedImage image;
+        bool loaded = false;
+    };
+    std::vector<Pending> pending;
+    std::set<std::string> queued;
+    for (const std::string& name : names) {
+        if (m_textures.count(name)) continue;
+        std::string path = FileUtils::getInstance().findFullPath(name);
+        if (path.empty() || m_textures.count(path) || !queued.insert(path).second) continue;
+        pending.push_back({std::move(path), {}, false});
+    }
+    std::atomic<size_t> next{0};
+    const bool sizeOnly = m_sizesOnly;
+    auto work = [&] {
+        for (size_t i; (i = next++) < pending.size();) {
+            std::string error;
+            pending[i].loaded = loadImageFile(pending[i].path, sizeOnly, pending[i].image, error);
+        }
+        releaseDecoderThreadState();
+    };
+    std::vector<std::thread> workers;
+    for (unsigned t = 1; t < std::max(1u, threads); ++t) workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers) worker.join();
+    for (Pending& p : pending)
+        if (p.loaded) addTexture(textureFrom(p.image, sizeOnly, p.path), p.path);
+    // In order, as one addImage each: cached ones are found, and missing or
+    // broken ones log their line and their reason here.
+    size_t found = 0;
+    for (const std::string& name : names) found += addImage(name) != nullptr;
+    return found;
 }
 
 void TextureCache::addImageAsync(const std::string& name, Callback callback) {
@@ -159,7 +187,7 @@ void TextureCache::loaderLoop() {
         auto image = std::make_shared<DecodedImage>();
         auto error = std::make_shared<std::string>();
         bool decoded = false;
-        if (request.needsDecode && !request.path.empty()) decoded = loadPixels(request.path, request.sizeOnly, *image, *error);
+        if (request.needsDecode && !request.path.empty()) decoded = loadImageFile(request.path, request.sizeOnly, *image, *error);
 
         if (request.scheduler) {
             request.scheduler->performFunctionInMainThread(
