@@ -37,7 +37,8 @@ std::vector<std::string>& fallbackList() {
 
 // A font file's bytes, mapped once for the process: FreeType then reads its
 // tables and glyphs from memory instead of seeking and reading the file for
-// each one, and a forked child shares the pages.
+// each one, and a forked child shares the pages. Fonts are replaced by
+// renaming (package updates), which leaves a mapping whole.
 struct FontFile {
     std::string path;
     const uint8_t* data = nullptr;
@@ -52,8 +53,10 @@ struct FontFile {
 
 struct FontRegistry {
     std::vector<std::unique_ptr<FontFile>> files;
-    // Every name a file was asked for by, a missing one as nothing; two names
-    // with the same bytes (a shipped copy of a system font) share one file.
+    // Every name a file was asked for by, a missing one as nothing until the
+    // fonts are closed (so a fallback absent here is not probed per label);
+    // two names with the same bytes (a shipped copy of a system font) share
+    // one file.
     std::map<std::string, const FontFile*> byName;
     std::map<std::pair<const FontFile*, int>, TTF_Font*> faces;
 };
