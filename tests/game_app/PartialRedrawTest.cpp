@@ -17,6 +17,7 @@
 #include "board/KernelGame.h"
 #include "engine/Director.h"
 #include "engine/SdlRenderer.h"
+#include "engine/Texture2D.h"
 #include "level/Level.h"
 #include "level/OpenLevel.h"
 #include "level/TopGame.h"
@@ -54,6 +55,75 @@ double expectFramesAsIfDrawnInFull(eng::Renderer& testRenderer, int frames, cons
         }
         director->setRenderer(&testRenderer);
         return redrawn / (double(frames - 1) * 360.0 * 640.0);
+}
+
+// Pictures drawn straight to a 300 x 200 software frame, `frames` times, each
+// frame compared with the same quads drawn in full.
+using DrawFrame = std::function<void(eng::SdlRenderer&, int frame)>;
+void expectPicturesAsIfDrawnInFull(const DrawFrame& draw, int frames) {
+    auto sdl = eng::SdlRenderer::createForSurface(300, 200);
+    ASSERT_TRUE(sdl);
+    SDL_Surface* surface = sdl->getSurface();
+    const size_t bytes = size_t(surface->pitch) * size_t(surface->h);
+    std::vector<uint8_t> shown(bytes);
+    for (int frame = 0; frame < frames; ++frame) {
+        sdl->beginFrame(eng::Rect(0, 0, 300, 200));
+        draw(*sdl, frame);
+        sdl->endFrame();
+        std::memcpy(shown.data(), surface->pixels, bytes);
+        sdl->redrawAll();
+        ASSERT_EQ(std::memcmp(shown.data(), surface->pixels, bytes), 0) << "frame " << frame;
+    }
+}
+
+eng::Quad rectQuad(float x, float y, float w, float h) {
+    eng::Quad q;
+    q.v[0] = {{x, y}, {0, 1}};
+    q.v[1] = {{x + w, y}, {1, 1}};
+    q.v[2] = {{x, y + h}, {0, 0}};
+    q.v[3] = {{x + w, y + h}, {1, 0}};
+    return q;
+}
+
+// Every texel different, so a copy sampled a texel off shows.
+eng::RefPtr<eng::Texture2D> patterned(int w, int h, uint8_t alpha, const char* key) {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) rgba.insert(rgba.end(), {uint8_t(x * 7), uint8_t(y * 5), uint8_t(x ^ y), alpha});
+    return eng::RefPtr<eng::Texture2D>(eng::Texture2D::createWithPixels(w, h, std::move(rgba), key));
+}
+
+TEST(PartialRedrawOfPictures, BackgroundsPastTheFrameAndPicturesHidingWhatIsUnderThem) {
+    const auto wide = patterned(640, 150, 255, "wide");
+    const auto sprite = patterned(24, 24, 128, "sprite");
+    struct Case {
+        const char* what;
+        float width, height;  // of the background, in frame pixels
+    };
+    const Case cases[] = {
+        {"wider than the frame, texel for pixel", 640, 150},
+        {"wider than the frame, shrunk", 448, 210},
+        {"wider than the frame, stretched", 960, 225},
+        {"inside the frame, shrunk", 224, 105},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectPicturesAsIfDrawnInFull(
+            [&](eng::SdlRenderer& r, int frame) {
+                // Slides a pixel a frame, goes away now and then (the tiles it
+                // hid are cleared again), and a translucent sprite crosses it.
+                if (frame % 7 != 3)
+                    r.drawQuad(wide.get(), rectQuad(-float(frame) * 3.f, 20, c.width, c.height),
+                               eng::Color4B(255, 255, 255, 255), eng::BlendMode::Alpha);
+                r.drawQuad(sprite.get(), rectQuad(float(frame * 11 % 290), 100, 24, 24),
+                           eng::Color4B(255, 255, 255, 255), eng::BlendMode::Alpha);
+                // An opaque fill over one tile and part of the next.
+                if (frame % 5 < 3)
+                    r.drawQuad(nullptr, rectQuad(120, 0, 150, 140), eng::Color4B(30, 60, 90, 255),
+                               eng::BlendMode::Alpha);
+            },
+            24);
+    }
 }
 
 class PartialRedraw : public FrontTest {};

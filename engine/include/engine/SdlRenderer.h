@@ -112,11 +112,13 @@ private:
     bool softwareTriangleFits(SDL_Texture* sdlTexture, int width, int height) const;
     // Queues a quad too large for that in pieces the software triangles can take.
     void addPieces(const Recorded& quad, bool stretched, const SDL_Rect& clip);
-    enum class Upright { No, Drawn, Stretched };
-    // Draws an upright, unmirrored quad as one scaled copy (a colour one as a
-    // fill); `Stretched` when it is upright but must go through the triangles.
-    Upright blitAxisAligned(SDL_Texture* sdlTexture, const Texture2D* texture, const SDL_Vertex* corners,
-                            const Color4B& color, BlendMode blend, const SDL_Rect& clip);
+    // Works out whether an upright quad can go out as one copy, and which.
+    void planCopy(Recorded& quad) const;
+    // Whether the quad goes out as that copy within this tile clip.
+    static bool copies(const Recorded& quad, const SDL_Rect& clip);
+    // Whether the quad overwrites every pixel of the clip.
+    static bool hides(const Recorded& quad, const SDL_Rect& clip);
+    void drawCopy(const Recorded& quad);
     void* textureFor(const Texture2D* texture, uint64_t* serial, bool* opaque);
 
     SDL_Renderer* m_renderer = nullptr;

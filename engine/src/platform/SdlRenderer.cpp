@@ -81,6 +81,13 @@ struct SdlRenderer::Recorded {
     // unclipped), and the part of its bounds that clip leaves.
     SDL_Rect clip{0, 0, 0, 0};
     SDL_Rect area{0, 0, 0, 0};
+    // Upright, unmirrored and on whole texels (software only): one copy of
+    // `src` onto `dst` (a fill for a colour quad), cut to its clip when it
+    // reaches past it. Worked out from the quad alone, so every tile draws it alike.
+    bool copy = false;
+    bool upscaled = false;
+    SDL_Rect src{0, 0, 0, 0};
+    SDL_Rect dst{0, 0, 0, 0};
     // Drawing waits for the end of the frame: a picture let go of meanwhile
     // before the frame ends must live until then.
     RefPtr<Texture2D> keep;
@@ -285,64 +292,104 @@ void SdlRenderer::flush() {
     b.indices.clear();
 }
 
-SdlRenderer::Upright SdlRenderer::blitAxisAligned(SDL_Texture* sdlTexture, const Texture2D* texture,
-                                                 const SDL_Vertex* v, const Color4B& color, BlendMode blend,
-                                                 const SDL_Rect& clip) {
+void SdlRenderer::planCopy(Recorded& r) const {
     auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+    const SDL_Vertex* v = r.v;
     if (!same(v[0].position.y, v[1].position.y) || !same(v[2].position.y, v[3].position.y) ||
         !same(v[0].position.x, v[2].position.x) || !same(v[1].position.x, v[3].position.x))
-        return Upright::No;
-    const SDL_FRect dst{std::min(v[0].position.x, v[1].position.x), std::min(v[0].position.y, v[2].position.y),
-                        std::fabs(v[1].position.x - v[0].position.x), std::fabs(v[0].position.y - v[2].position.y)};
-    if (!texture) {
+        return;
+    for (const SDL_Vertex& p : r.v)
+        if (std::fabs(p.position.x) > 1e6f || std::fabs(p.position.y) > 1e6f) return;
+    const SDL_FRect d{std::min(v[0].position.x, v[1].position.x), std::min(v[0].position.y, v[2].position.y),
+                      std::fabs(v[1].position.x - v[0].position.x), std::fabs(v[0].position.y - v[2].position.y)};
+    // Whole pixels as SDL's software renderer takes them, so what a copy
+    // covers is known before it is drawn.
+    SDL_Rect dst{int(d.x), int(d.y), int(d.w), int(d.h)};
+    if (!r.texture) {
         // A plain fill: the same pixels however the tile cuts it.
-        flush();
-        SDL_SetRenderDrawBlendMode(m_renderer, toSdl(blend));
-        SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
-        SDL_RenderFillRectF(m_renderer, &dst);
-        ++m_batchCount;
-        return Upright::Drawn;
+        dst.w = std::max(dst.w, 1);
+        dst.h = std::max(dst.h, 1);
+        r.copy = true;
+        r.dst = dst;
+        return;
     }
-    SDL_Rect src{0, 0, 1, 1};
-    if (texture) {
-        const SDL_FPoint* t[4] = {&v[0].tex_coord, &v[1].tex_coord, &v[2].tex_coord, &v[3].tex_coord};
-        if (!same(t[0]->y, t[1]->y) || !same(t[2]->y, t[3]->y) || !same(t[0]->x, t[2]->x) || !same(t[1]->x, t[3]->x))
-            return Upright::No;
-        // Mirrored quads keep the triangle path: SDL's software flip copies the image each time.
-        if ((v[1].position.x < v[0].position.x) != (t[1]->x < t[0]->x)) return Upright::No;
-        if ((v[0].position.y < v[2].position.y) != (t[0]->y < t[2]->y)) return Upright::No;
-        const float w = float(texture->getPixelsWide()), h = float(texture->getPixelsHigh());
-        const float x0 = std::min(t[0]->x, t[1]->x) * w, x1 = std::max(t[0]->x, t[1]->x) * w;
-        const float y0 = std::min(t[0]->y, t[2]->y) * h, y1 = std::max(t[0]->y, t[2]->y) * h;
-        // Only whole texel regions; anything else is sampled by the triangle path.
-        for (float e : {x0, x1, y0, y1})
-            if (!same(e, std::round(e))) return Upright::No;
-        src = {int(std::lround(x0)), int(std::lround(y0)), int(std::lround(x1 - x0)), int(std::lround(y1 - y0))};
-        if (src.w <= 0 || src.h <= 0) return Upright::No;
+    const SDL_FPoint* t[4] = {&v[0].tex_coord, &v[1].tex_coord, &v[2].tex_coord, &v[3].tex_coord};
+    if (!same(t[0]->y, t[1]->y) || !same(t[2]->y, t[3]->y) || !same(t[0]->x, t[2]->x) || !same(t[1]->x, t[3]->x))
+        return;
+    // Mirrored quads keep the triangle path: SDL's software flip copies the image each time.
+    if ((v[1].position.x < v[0].position.x) != (t[1]->x < t[0]->x)) return;
+    if ((v[0].position.y < v[2].position.y) != (t[0]->y < t[2]->y)) return;
+    const float w = float(r.texture->getPixelsWide()), h = float(r.texture->getPixelsHigh());
+    const float x0 = std::min(t[0]->x, t[1]->x) * w, x1 = std::max(t[0]->x, t[1]->x) * w;
+    const float y0 = std::min(t[0]->y, t[2]->y) * h, y1 = std::max(t[0]->y, t[2]->y) * h;
+    // Only whole texel regions; anything else is sampled by the triangle path.
+    for (float e : {x0, x1, y0, y1})
+        if (!same(e, std::round(e))) return;
+    SDL_Rect src{int(std::lround(x0)), int(std::lround(y0)), int(std::lround(x1 - x0)), int(std::lround(y1 - y0))};
+    if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
+    const bool upscaled = d.w > float(src.w) + 0.5f || d.h > float(src.h) + 0.5f;
+    if (!SDL_RectEquals(&dst, &r.clip)) {
+        SDL_Rect kept;
+        if (!SDL_IntersectRect(&dst, &r.clip, &kept)) return;
+        if (!SDL_RectEquals(&kept, &dst)) {
+            // A background wider than the window: SDL would scale all of it
+            // into a temporary picture for every tile. Only the texels that
+            // land inside the clip are copied, onto the pixels they land on.
+            auto cut = [](int from, int length, int texel0, int texels, int at) {
+                return texel0 + int(std::lround(double(at - from) * double(texels) / double(length)));
+            };
+            const int sx0 = cut(dst.x, dst.w, src.x, src.w, kept.x);
+            const int sx1 = cut(dst.x, dst.w, src.x, src.w, kept.x + kept.w);
+            const int sy0 = cut(dst.y, dst.h, src.y, src.h, kept.y);
+            const int sy1 = cut(dst.y, dst.h, src.y, src.h, kept.y + kept.h);
+            if (sx1 <= sx0 || sy1 <= sy0) return;
+            src = {sx0, sy0, sx1 - sx0, sy1 - sy0};
+            dst = kept;
+        }
     }
-    // A blit cut by the tile samples the part it keeps afresh: harmless when
+    r.copy = true;
+    r.upscaled = upscaled;
+    r.src = src;
+    r.dst = dst;
+}
+
+bool SdlRenderer::copies(const Recorded& r, const SDL_Rect& clip) {
+    // A copy cut by the tile samples the part it keeps afresh: harmless when
     // the picture shrinks or keeps its size, but a stretched one would come
     // apart at the tile's edge. Those go through the triangles, which sample
     // the same texel for a pixel wherever the tile lies.
-    const bool inside = dst.x >= float(clip.x) && dst.y >= float(clip.y) && dst.x + dst.w <= float(clip.x + clip.w) &&
-                        dst.y + dst.h <= float(clip.y + clip.h);
-    if (!inside && (dst.w > float(src.w) + 0.5f || dst.h > float(src.h) + 0.5f)) return Upright::Stretched;
-    // SDL scales a copy that reaches past the output into a whole temporary
-    // picture first, each time: a background wider than the window would
-    // cost a full-size scale per tile.
-    const int x = int(dst.x), y = int(dst.y);
-    if (x < 0 || y < 0 || x + int(dst.w) > m_outputW || y + int(dst.h) > m_outputH) return Upright::Stretched;
+    if (!r.copy) return false;
+    if (!r.upscaled) return true;
+    SDL_Rect inside;
+    return SDL_IntersectRect(&r.dst, &clip, &inside) && SDL_RectEquals(&inside, &r.dst);
+}
+
+bool SdlRenderer::hides(const Recorded& r, const SDL_Rect& clip) {
+    // Written over without blending: nothing drawn under it shows.
+    if (r.blend != BlendMode::None || !copies(r, clip)) return false;
+    SDL_Rect covered;
+    return SDL_IntersectRect(&r.dst, &clip, &covered) && SDL_RectEquals(&covered, &clip) &&
+           SDL_IntersectRect(&r.clip, &clip, &covered) && SDL_RectEquals(&covered, &clip);
+}
+
+void SdlRenderer::drawCopy(const Recorded& r) {
     flush();
-    SDL_SetTextureBlendMode(sdlTexture, toSdl(blend));
-    SDL_SetTextureColorMod(sdlTexture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(sdlTexture, color.a);
-    SDL_RenderCopyF(m_renderer, sdlTexture, &src, &dst);
+    if (!r.texture) {
+        SDL_SetRenderDrawBlendMode(m_renderer, toSdl(r.blend));
+        SDL_SetRenderDrawColor(m_renderer, r.color.r, r.color.g, r.color.b, r.color.a);
+        SDL_RenderFillRect(m_renderer, &r.dst);
+        ++m_batchCount;
+        return;
+    }
+    SDL_SetTextureBlendMode(r.sdlTexture, toSdl(r.blend));
+    SDL_SetTextureColorMod(r.sdlTexture, r.color.r, r.color.g, r.color.b);
+    SDL_SetTextureAlphaMod(r.sdlTexture, r.color.a);
+    SDL_RenderCopy(m_renderer, r.sdlTexture, &r.src, &r.dst);
     // Run it now: the triangle path must find the texture's modulation untouched.
     SDL_RenderFlush(m_renderer);
-    SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(sdlTexture, 255);
+    SDL_SetTextureColorMod(r.sdlTexture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(r.sdlTexture, 255);
     ++m_batchCount;
-    return Upright::Drawn;
 }
 
 SDL_Rect SdlRenderer::toPixels(const Rect& design) const {
@@ -413,24 +460,25 @@ void SdlRenderer::drawQuad(const Texture2D* texture, const Quad& quad, const Col
         m_frame.pop_back();
         return;
     }
+    if (m_software) planCopy(r);
     ++m_quadCount;
 }
 
 void SdlRenderer::drawRecorded(const Recorded& r, const SDL_Rect& clip) {
-    // In software an upright quad is a scaled blit, several times cheaper than two triangles.
-    const Upright upright =
-        m_software ? blitAxisAligned(r.sdlTexture, r.texture, r.v, r.color, r.blend, clip) : Upright::No;
-    if (upright == Upright::Drawn) return;
-
+    // In software an upright quad is a scaled copy, several times cheaper than two triangles.
+    if (m_software && copies(r, clip)) {
+        drawCopy(r);
+        return;
+    }
     Batch& b = *m_batch;
     if (!b.empty() && (b.texture != r.sdlTexture || b.blend != r.blend)) flush();
     b.texture = r.sdlTexture;
     b.blend = r.blend;
     if (m_software && !softwareTriangleFits(r.sdlTexture, r.bounds.w, r.bounds.h)) {
-        addPieces(r, upright == Upright::Stretched, clip);
+        addPieces(r, r.copy, clip);
         return;
     }
-    addQuad(r.v, upright == Upright::Stretched);
+    addQuad(r.v, r.copy);
 }
 
 void SdlRenderer::addQuad(const SDL_Vertex* v, bool stretched) {
@@ -583,13 +631,22 @@ void SdlRenderer::drawTiles(bool all) {
         current = clip;
     };
     auto drawClipped = [&](const SDL_Rect& tile) {
+        // What lies under the last picture that hides the whole tile is never seen.
+        size_t first = 0;
+        bool hidden = false;
+        for (size_t i = m_frame.size(); m_software && i-- > 0 && !hidden;)
+            if (hides(m_frame[i], tile)) {
+                first = i;
+                hidden = true;
+            }
         useClip(tile);
-        if (!all) {
+        if (!all && !hidden) {
             SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
             SDL_RenderFillRect(m_renderer, &tile);
         }
-        for (const Recorded& r : m_frame) {
+        for (size_t i = first; i < m_frame.size(); ++i) {
+            const Recorded& r = m_frame[i];
             // Each quad inside the tile and its own node clip.
             SDL_Rect clip;
             if (!SDL_HasIntersection(&r.area, &tile) || !SDL_IntersectRect(&tile, &r.clip, &clip)) continue;
