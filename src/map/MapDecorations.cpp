@@ -63,7 +63,10 @@ eng::Sprite* addDrifter(eng::Node* map, const char* picture, eng::Vec2 at, eng::
     eng::Sprite* sprite = gameSprite(picture);
     sprite->setPosition(at);
     map->addChild(sprite, 5);
-    sprite->runAction(eng::Sequence::create(move, eng::RemoveSelf::create()));
+    eng::Action* drift = eng::Sequence::create(move, eng::RemoveSelf::create());
+    // Scenery: a waiting map may draw it at the calmer rate.
+    drift->setIdleMotion(true);
+    sprite->runAction(drift);
     return sprite;
 }
 

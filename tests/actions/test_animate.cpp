@@ -7,6 +7,7 @@
 #include "EngineTest.h"
 #include "engine/Actions.h"
 #include "engine/Animation.h"
+#include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
@@ -93,3 +94,29 @@ TEST_F(AnimateTest, RepeatsForeverAndPlaysBackwardsWhenReversed) {
 }
 
 }  // namespace
+
+// A waiting window sleeps until a looping animation's next frame is due:
+// stepping that long shows the next frame, stepping a little less shows none.
+TEST_F(AnimateTest, ALoopTellsHowLongItsFrameStillShows) {
+    RefPtr<Action> loop(RepeatForever::create(Animate::create(Animation::createWithSpriteFrames(frameVector(), 0.15f))));
+    sprite->runAction(loop.get());
+    ActionManager* actions = Director::getInstance()->getActionManager();
+    frames(1);
+    for (int change = 1; change <= 7; ++change) {
+        SCOPED_TRACE(change);
+        const int before = shown();
+        const double quiet = actions->motion().quietFor;
+        ASSERT_GT(quiet, 0.01);
+        ASSERT_LE(quiet, 0.15 + 1e-6);
+        Director::getInstance()->mainLoop(float(quiet - 0.005));
+        EXPECT_EQ(shown(), before);
+        Director::getInstance()->mainLoop(0.006f);
+        EXPECT_EQ(shown(), (before + 1) % 3);
+    }
+    // A tween changes its target every frame; a paused one moves nothing.
+    sprite->runAction(ScaleTo::create(1.f, 2.f));
+    EXPECT_EQ(actions->motion().quietFor, 0.0);
+    EXPECT_FALSE(actions->motion().onlyIdle);
+    actions->pauseTarget(sprite);
+    EXPECT_FALSE(actions->motion().any);
+}

@@ -141,14 +141,21 @@ TEST_F(ActionManagerTest, DestroyedNodeDropsItsActionsWithoutStoppingThem) {
     EXPECT_EQ(a->getReferenceCount(), 1u);
 }
 
-// The window calms its frame rate only while nothing but endless loops moves.
+// The window calms its frame rate only while nothing but endless loops and idle motion moves.
 TEST_F(ActionManagerTest, OnlyEndlessLoopsLeftRunningIsToldApart) {
-    EXPECT_TRUE(am().onlyEndlessActionsRun());
+    EXPECT_TRUE(am().motion().onlyIdle);
     node->runAction(RepeatForever::create(ScaleTo::create(1.f, 0.9f)));
-    EXPECT_TRUE(am().onlyEndlessActionsRun());
+    EXPECT_TRUE(am().motion().onlyIdle);
     node->runAction(MoveBy::create(0.5f, Vec2(10, 0)));
-    EXPECT_FALSE(am().onlyEndlessActionsRun());
+    EXPECT_FALSE(am().motion().onlyIdle);
     frames(31);  // the move has ended; the loop goes on
-    EXPECT_TRUE(am().onlyEndlessActionsRun());
+    EXPECT_TRUE(am().motion().onlyIdle);
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    // A decoration's finite motion counts as idle when marked so.
+    Action* drift = MoveBy::create(5.f, Vec2(100, 0));
+    drift->setIdleMotion(true);
+    node->runAction(drift);
+    EXPECT_TRUE(am().motion().onlyIdle);
+    node->runAction(MoveBy::create(0.5f, Vec2(10, 0)));
+    EXPECT_FALSE(am().motion().onlyIdle);
 }

@@ -27,6 +27,13 @@ public:
     // A loop that never ends (a pulse, a idle animation): the screen may draw
     // it at a calmer rate while nothing else moves.
     virtual bool runsForever() const { return false; }
+    // Motion that only decorates a waiting screen (a drifting sweet): like an
+    // endless loop, it may be drawn at the calmer rate.
+    void setIdleMotion(bool on) { m_idleMotion = on; }
+    bool isIdleMotion() const { return m_idleMotion || runsForever(); }
+    // Game time this action can go on without changing its target (0: it
+    // changes it every frame), so a waiting screen can sleep until then.
+    virtual double secondsUntilChange() const { return 0.0; }
     // Advances by dt seconds of game time.
     virtual void step(float dt);
     // Applies progress t in [0, 1].
@@ -42,6 +49,7 @@ protected:
     Node* m_target = nullptr;
     Node* m_originalTarget = nullptr;
     int m_tag = INVALID_TAG;
+    bool m_idleMotion = false;
 };
 
 // An action with a known length.
@@ -77,8 +85,13 @@ public:
     Action* getActionByTag(int tag, const Node* target) const;
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
     size_t getNumberOfRunningActions() const;
-    // Whether every running action is an endless loop (true when none runs).
-    bool onlyEndlessActionsRun() const;
+    // What the actions of targets that are not paused ask of the screen.
+    struct Motion {
+        bool any = false;       // one of them runs
+        bool onlyIdle = true;   // all of them endless loops or idle motion
+        double quietFor = 1e9;  // game time before the first of them changes its target
+    };
+    Motion motion() const;
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     bool isTargetPaused(const Node* target) const;

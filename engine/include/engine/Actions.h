@@ -375,6 +375,7 @@ public:
     DelayTime* clone() const override;
     DelayTime* reverse() const override;
     void update(float) override {}
+    double secondsUntilChange() const override;
 };
 
 // --- composites ------------------------------------------------------------
@@ -471,6 +472,7 @@ public:
     void stop() override;
     bool isDone() const override { return false; }
     bool runsForever() const override { return true; }
+    double secondsUntilChange() const override;
     void step(float dt) override;
     ActionInterval* getInnerAction() const { return m_inner; }
 

@@ -59,6 +59,8 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    // Until the next frame shows.
+    double secondsUntilChange() const override;
     Animation* getAnimation() const { return m_animation; }
 
 private:

@@ -126,6 +126,8 @@ private:
     SDL_Window* m_window = nullptr;    // window-surface renderers only
     SDL_Texture* m_white = nullptr;
     bool m_software = false;
+    // The pixel format drawn into, where known (software only): opaque pictures take it.
+    uint32_t m_outputFormat = 0;
     Size m_frameSize;
     bool m_frameSizeSet = false;
     // Current frame's mapping from design space to output pixels.

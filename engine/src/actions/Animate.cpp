@@ -55,6 +55,15 @@ void Animate::stop() {
     ActionInterval::stop();
 }
 
+double Animate::secondsUntilChange() const {
+    const double delay = m_animation->getDelayPerUnit();
+    if (!m_sprite || !m_target || delay <= 0.0 || m_animation->getFrames().size() < 2) return 0.0;
+    // Frame k shows from k x delay less the tolerance update() allows; the run's end shows the last one.
+    const double tolerance = detail::boundaryTolerance(m_duration);
+    const double nextFrame = (std::floor((m_elapsed + tolerance) / delay) + 1.0) * delay - tolerance;
+    return std::max(0.0, std::min(nextFrame, double(m_duration)) - m_elapsed);
+}
+
 void Animate::update(float t) {
     Sprite* sprite = m_target ? m_sprite : nullptr;
     const std::vector<SpriteFrame*>& frames = m_animation->getFrames();

@@ -102,6 +102,8 @@ void RepeatForever::stop() {
     Action::stop();
 }
 
+double RepeatForever::secondsUntilChange() const { return m_inner->secondsUntilChange(); }
+
 void RepeatForever::step(float dt) {
     RefPtr<RepeatForever> keep(this);  // a call-back may drop the last reference to this action
     m_inner->step(dt);

@@ -188,13 +188,19 @@ size_t ActionManager::getNumberOfRunningActions() const {
     return n;
 }
 
-bool ActionManager::onlyEndlessActionsRun() const {
+ActionManager::Motion ActionManager::motion() const {
+    Motion m;
     for (const auto& e : m_impl->order) {
-        if (e->dead) continue;
-        for (Action* a : e->actions)
-            if (a && !a->runsForever()) return false;
+        // A paused target's actions wait: they move nothing.
+        if (e->dead || e->paused) continue;
+        for (Action* a : e->actions) {
+            if (!a) continue;
+            m.any = true;
+            m.onlyIdle = m.onlyIdle && a->isIdleMotion();
+            m.quietFor = std::min(m.quietFor, a->secondsUntilChange());
+        }
     }
-    return true;
+    return m;
 }
 
 void ActionManager::pauseTarget(Node* target) {

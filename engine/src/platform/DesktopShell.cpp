@@ -275,7 +275,7 @@ void DesktopShell::loop() {
                               (!m_options.screenshotFile.empty() && !m_screenshotTaken && !m_options.screenshotAfter);
             m_sinceInput += dt;
             const bool calm = busy && !m_options.frames && !m_mouseDown && m_sinceInput >= kCalmAfterSeconds &&
-                              director->getActionManager()->onlyEndlessActionsRun() &&
+                              director->getActionManager()->motion().onlyIdle &&
                               !dynamic_cast<TransitionFade*>(director->getRunningScene());
             waitForNextFrame(frameStart, busy, deadline, calm);
         }
@@ -313,14 +313,23 @@ void DesktopShell::showStats() {
 bool DesktopShell::frameNeedsDrawing() const {
     if (Node::sceneRevision() != m_drawnRevision) return true;
     Director* director = Director::getInstance();
-    if (director->getActionManager()->getNumberOfRunningActions() > 0) return true;
+    if (director->getActionManager()->motion().any) return true;
     return dynamic_cast<TransitionFade*>(director->getRunningScene()) != nullptr;
 }
 
 void DesktopShell::waitForNextFrame(uint64_t frameStart, bool busy, double deadline, bool calm) {
     Director* director = Director::getInstance();
-    const double interval = calm ? std::max(kCalmFrameInterval, director->getAnimationInterval())
-                                 : director->getAnimationInterval();
+    double interval = director->getAnimationInterval();
+    if (calm) {
+        // Idle loops come at the calm rate, or as their next change is due
+        // when that is later (a frame animation's next picture). A timer, a
+        // deadline or the player wakes the loop sooner.
+        double quiet = std::min(director->getActionManager()->motion().quietFor, kIdleWaitSeconds);
+        const double timer = director->getScheduler()->getTimeToNextTimer();
+        if (timer >= 0) quiet = std::min(quiet, timer);
+        if (deadline >= 0) quiet = std::min(quiet, deadline);
+        interval = std::max({kCalmFrameInterval, interval, quiet});
+    }
     double next = busy ? 0.0 : director->getScheduler()->getTimeToNextTimer();
     if (next == 0.0) {
         // Drawing, or a per-frame update runs: keep the frame rate. Vsync
@@ -328,7 +337,8 @@ void DesktopShell::waitForNextFrame(uint64_t frameStart, bool busy, double deadl
         // wakes early for the player.
         const double remaining = interval - secondsSince(frameStart);
         if (remaining > 0.001) {
-            if (calm) SDL_WaitEventTimeout(nullptr, int(remaining * 1000.0));
+            // Rounded up: waking a little early would step to a frame that shows no change yet.
+            if (calm) SDL_WaitEventTimeout(nullptr, int(std::ceil(remaining * 1000.0)));
             else SDL_Delay(Uint32(remaining * 1000.0));
         }
         return;

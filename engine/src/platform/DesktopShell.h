@@ -57,7 +57,8 @@ private:
     void showStats();
     // Sleeps until the next frame is due; an idle one (`busy` false) until the
     // next timer, the deadline (seconds of game time, < 0 for none) or an event.
-    // A `calm` one (only endless loops move) at the calm frame rate.
+    // A `calm` one (only idle loops move) at the calm frame rate, or later
+    // when none of them changes before.
     void waitForNextFrame(uint64_t frameStart, bool busy, double deadline, bool calm);
 
     Application& m_app;

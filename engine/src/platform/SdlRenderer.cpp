@@ -123,6 +123,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     SDL_GetRendererOutputSize(renderer, &w, &h);
     m_frameSize = Size(float(w), float(h));
     m_partial = m_software;
+    if (m_software && surface) m_outputFormat = surface->format->format;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -161,6 +162,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindowSurface(SDL_Window* win
     }
     auto renderer = std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr));
     renderer->m_window = window;
+    const Uint32 windowFormat = SDL_GetWindowPixelFormat(window);
+    if (SDL_BYTESPERPIXEL(windowFormat) == 4 && !SDL_ISPIXELFORMAT_INDEXED(windowFormat))
+        renderer->m_outputFormat = windowFormat;
     return renderer;
 }
 
@@ -250,21 +254,36 @@ void* SdlRenderer::textureFor(const Texture2D* texture, uint64_t* serial, bool* 
     const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
     const auto& pixels = texture->getPixels();
     if (w <= 0 || h <= 0 || pixels.size() < size_t(w) * size_t(h) * 4) return nullptr;
-    // In the byte order the pixels already have: no converted copy of a large picture on the way.
-    SDL_Texture* sdlTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    bool opaquePixels = true;
+    for (size_t i = 3; i < pixels.size() && opaquePixels; i += 4) opaquePixels = pixels[i] == 255;
+    // An opaque picture in the output's own format lets SDL's software
+    // renderer copy it, scaled or not, with its plain stretch and no per-pixel
+    // conversion: backgrounds cost a fraction. It is converted straight into
+    // the texture. Others keep the byte order the pixels already have: no
+    // converted copy of a large picture on the way.
+    const bool native = m_software && opaquePixels && m_outputFormat != 0;
+    const Uint32 format = native ? m_outputFormat : Uint32(SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture* sdlTexture = SDL_CreateTexture(
+        m_renderer, format, native ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
     if (!sdlTexture) {
         warn("SdlRenderer: cannot upload %s (%dx%d): %s", texture->getPath().c_str(), w, h, SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(sdlTexture, nullptr, pixels.data(), w * 4);
+    void* target = nullptr;
+    int pitch = 0;
+    if (native && SDL_LockTexture(sdlTexture, nullptr, &target, &pitch) == 0) {
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4, format, target, pitch);
+        SDL_UnlockTexture(sdlTexture);
+    } else {
+        SDL_UpdateTexture(sdlTexture, nullptr, pixels.data(), w * 4);
+    }
     auto* fresh = new Handle();
     fresh->owner = m_uploads;
     fresh->texture = texture;
     fresh->sdlTexture = sdlTexture;
     fresh->serial = ++s_uploadSerial;
     *serial = fresh->serial;
-    fresh->opaque = true;
-    for (size_t i = 3; i < pixels.size() && fresh->opaque; i += 4) fresh->opaque = pixels[i] == 255;
+    fresh->opaque = opaquePixels;
     *opaque = fresh->opaque;
     m_uploads->textures[texture] = sdlTexture;
     // The slot is the texture's own bookkeeping; replacing a stale handle is
