@@ -99,30 +99,32 @@ TEST(PartialRedrawOfPictures, BackgroundsPastTheFrameAndPicturesHidingWhatIsUnde
     struct Case {
         const char* what;
         float width, height;  // of the background, in frame pixels
+        float slide;          // pixels a frame
     };
     const Case cases[] = {
-        {"wider than the frame, texel for pixel", 640, 150},
-        {"wider than the frame, shrunk", 448, 210},
-        {"wider than the frame, stretched", 960, 225},
-        {"inside the frame, shrunk", 224, 105},
+        {"wider than the frame, texel for pixel", 640, 150, 3},
+        {"wider than the frame, shrunk", 448, 210, 3},
+        {"wider than the frame, stretched", 960, 225, 3},
+        {"inside the frame, shrunk", 224, 105, 3},
+        {"still, under moving pictures", 448, 210, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         expectPicturesAsIfDrawnInFull(
             [&](eng::SdlRenderer& r, int frame) {
-                // Slides a pixel a frame, goes away now and then (the tiles it
-                // hid are cleared again), and a translucent sprite crosses it.
+                // Slides or stays, goes away now and then (the tiles it hid
+                // are cleared again), and a translucent sprite crosses it.
                 if (frame % 7 != 3)
-                    r.drawQuad(wide.get(), rectQuad(-float(frame) * 3.f, 20, c.width, c.height),
+                    r.drawQuad(wide.get(), rectQuad(-float(frame) * c.slide, 20, c.width, c.height),
                                eng::Color4B(255, 255, 255, 255), eng::BlendMode::Alpha);
-                r.drawQuad(sprite.get(), rectQuad(float(frame * 11 % 290), 100, 24, 24),
-                           eng::Color4B(255, 255, 255, 255), eng::BlendMode::Alpha);
                 // An opaque fill over one tile and part of the next.
                 if (frame % 5 < 3)
                     r.drawQuad(nullptr, rectQuad(120, 0, 150, 140), eng::Color4B(30, 60, 90, 255),
                                eng::BlendMode::Alpha);
+                r.drawQuad(sprite.get(), rectQuad(float(frame * 11 % 290), 100, 24, 24),
+                           eng::Color4B(255, 255, 255, 255), eng::BlendMode::Alpha);
             },
-            24);
+            30);
     }
 }
 

@@ -101,7 +101,9 @@ private:
     void flush();
     // Quads of this frame against the last one: marks the tiles they differ on.
     void markChangedTiles();
-    void markTiles(const Recorded& quad);
+    void markTiles(const Recorded& quad, std::vector<uint8_t>& tiles, uint8_t value) const;
+    // Makes the underlay picture for the output's size; false where there is none.
+    bool ensureUnderlay();
     void drawTiles(bool all);
     void drawRecorded(const Recorded& quad, const SDL_Rect& clip);
     // A design-space rectangle in output pixels of the current frame.
@@ -147,6 +149,12 @@ private:
     int m_tilesX = 0, m_tilesY = 0;
     std::vector<uint8_t> m_dirtyTiles;
     std::vector<Recorded> m_frame, m_lastFrame;
+    // Each tile's bottom quads that stay the same from frame to frame (its
+    // backgrounds), drawn alone into a picture of the output: a redrawn tile
+    // copies them from there and draws only what lies above them.
+    SDL_Texture* m_under = nullptr;
+    int m_underW = 0, m_underH = 0;
+    std::vector<std::vector<Recorded>> m_underlays;
 };
 
 }  // namespace eng

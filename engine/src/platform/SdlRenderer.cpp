@@ -131,6 +131,7 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [texture, sdlTexture] : m_uploads->textures) SDL_DestroyTexture(sdlTexture);
     m_uploads->textures.clear();
     if (m_white) SDL_DestroyTexture(m_white);
+    if (m_under) SDL_DestroyTexture(m_under);
     SDL_DestroyRenderer(m_renderer);
     if (m_surface) SDL_FreeSurface(m_surface);
 }
@@ -608,14 +609,6 @@ void SdlRenderer::addPieces(const Recorded& r, bool stretched, const SDL_Rect& c
         }
 }
 
-void SdlRenderer::markTiles(const Recorded& r) {
-    // Within its clip, so a clip that changes marks the tiles of both areas.
-    const SDL_Rect& area = r.area;
-    const int tx0 = area.x / kTileSize, tx1 = std::min(m_tilesX - 1, (area.x + area.w - 1) / kTileSize);
-    const int ty0 = area.y / kTileSize, ty1 = std::min(m_tilesY - 1, (area.y + area.h - 1) / kTileSize);
-    for (int ty = ty0; ty <= ty1; ++ty)
-        for (int tx = tx0; tx <= tx1; ++tx) m_dirtyTiles[size_t(ty * m_tilesX + tx)] = 1;
-}
 
 void SdlRenderer::markChangedTiles() {
     // What both frames share at their start and their end is drawn alike; a
@@ -625,8 +618,34 @@ void SdlRenderer::markChangedTiles() {
     while (head < n && head < m && m_frame[head] == m_lastFrame[head]) ++head;
     size_t tail = 0;
     while (tail < n - head && tail < m - head && m_frame[n - 1 - tail] == m_lastFrame[m - 1 - tail]) ++tail;
-    for (size_t i = head; i < n - tail; ++i) markTiles(m_frame[i]);
-    for (size_t i = head; i < m - tail; ++i) markTiles(m_lastFrame[i]);
+    for (size_t i = head; i < n - tail; ++i) markTiles(m_frame[i], m_dirtyTiles, 1);
+    for (size_t i = head; i < m - tail; ++i) markTiles(m_lastFrame[i], m_dirtyTiles, 1);
+}
+
+void SdlRenderer::markTiles(const Recorded& r, std::vector<uint8_t>& tiles, uint8_t value) const {
+    // Within its clip, so a clip that changes marks the tiles of both areas.
+    const SDL_Rect& area = r.area;
+    const int tx0 = area.x / kTileSize, tx1 = std::min(m_tilesX - 1, (area.x + area.w - 1) / kTileSize);
+    const int ty0 = area.y / kTileSize, ty1 = std::min(m_tilesY - 1, (area.y + area.h - 1) / kTileSize);
+    for (int ty = ty0; ty <= ty1; ++ty)
+        for (int tx = tx0; tx <= tx1; ++tx) tiles[size_t(ty * m_tilesX + tx)] = value;
+}
+
+bool SdlRenderer::ensureUnderlay() {
+    if (m_under && m_underW == m_outputW && m_underH == m_outputH) return true;
+    if (m_under) SDL_DestroyTexture(m_under);
+    SDL_RendererInfo info;
+    const Uint32 format = m_outputFormat ? m_outputFormat
+                          : m_surface    ? m_surface->format->format
+                                         : Uint32(SDL_PIXELFORMAT_ARGB8888);
+    m_under = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE)
+                  ? SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, m_outputW, m_outputH)
+                  : nullptr;
+    if (m_under) SDL_SetTextureBlendMode(m_under, SDL_BLENDMODE_NONE);
+    m_underW = m_outputW;
+    m_underH = m_outputH;
+    m_underlays.assign(m_dirtyTiles.size(), {});
+    return m_under != nullptr;
 }
 
 void SdlRenderer::drawTiles(bool all) {
@@ -649,43 +668,94 @@ void SdlRenderer::drawTiles(bool all) {
         SDL_RenderSetClipRect(m_renderer, &clip);
         current = clip;
     };
-    auto drawClipped = [&](const SDL_Rect& tile) {
-        // What lies under the last picture that hides the whole tile is never seen.
-        size_t first = 0;
+    // Quads seq[from, to) of the frame over the tile, from the last of them
+    // that hides all of it; `clear` when nothing lies under them yet.
+    auto drawRange = [&](const SDL_Rect& tile, const std::vector<size_t>& seq, size_t from, size_t to, bool clear) {
+        size_t first = from;
         bool hidden = false;
-        for (size_t i = m_frame.size(); m_software && i-- > 0 && !hidden;)
-            if (hides(m_frame[i], tile)) {
-                first = i;
+        for (size_t k = to; m_software && k-- > from && !hidden;)
+            if (hides(m_frame[seq[k]], tile)) {
+                first = k;
                 hidden = true;
             }
         useClip(tile);
-        if (!all && !hidden) {
+        if (clear && !hidden) {
             SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
             SDL_RenderFillRect(m_renderer, &tile);
         }
-        for (size_t i = first; i < m_frame.size(); ++i) {
-            const Recorded& r = m_frame[i];
+        for (size_t k = first; k < to; ++k) {
+            const Recorded& r = m_frame[seq[k]];
             // Each quad inside the tile and its own node clip.
             SDL_Rect clip;
-            if (!SDL_HasIntersection(&r.area, &tile) || !SDL_IntersectRect(&tile, &r.clip, &clip)) continue;
+            if (!SDL_IntersectRect(&tile, &r.clip, &clip)) continue;
             useClip(clip);
             drawRecorded(r, clip);
         }
         flush();
+    };
+    // How many of the tile's quads, from its bottom, come from the underlay:
+    // the ones it was drawn with while they stay the same, or else those the
+    // tile showed unchanged since the last frame, drawn there now.
+    auto underlayFor = [&](const SDL_Rect& tile, size_t index, const std::vector<size_t>& seq) -> size_t {
+        std::vector<Recorded>& layers = m_underlays[index];
+        size_t same = 0;
+        while (same < layers.size() && same < seq.size() && layers[same] == m_frame[seq[same]]) ++same;
+        if (same > 0 && same == layers.size()) return same;
+        size_t kept = 0;
+        for (const Recorded& r : m_lastFrame) {
+            if (kept == seq.size()) break;
+            if (!SDL_HasIntersection(&r.area, &tile)) continue;
+            if (!(r == m_frame[seq[kept]])) break;
+            ++kept;
+        }
+        layers.clear();
+        if (kept == 0) return 0;
+        SDL_RenderFlush(m_renderer);
+        SDL_SetRenderTarget(m_renderer, m_under);
+        current = SDL_Rect{0, 0, 0, 0};
+        drawRange(tile, seq, 0, kept, true);
+        SDL_RenderFlush(m_renderer);
+        SDL_SetRenderTarget(m_renderer, nullptr);
+        current = SDL_Rect{0, 0, 0, 0};
+        for (size_t k = 0; k < kept; ++k) {
+            layers.push_back(m_frame[seq[k]]);
+            layers.back().keep = nullptr;
+        }
+        return kept;
+    };
+    const bool underlay = !all && m_partial && m_under;
+    std::vector<size_t> seq;
+    auto drawClipped = [&](const SDL_Rect& tile, size_t index) {
         m_redrawnPixels += long(tile.w) * long(tile.h);
+        seq.clear();
+        for (size_t i = 0; i < m_frame.size(); ++i)
+            if (SDL_HasIntersection(&m_frame[i].area, &tile)) seq.push_back(i);
+        bool hidden = false;
+        for (size_t k = seq.size(); m_software && k-- > 0 && !hidden;) hidden = hides(m_frame[seq[k]], tile);
+        // A tile a picture hides needs nothing from under it.
+        const size_t under = underlay && !hidden ? underlayFor(tile, index, seq) : 0;
+        if (under == 0) {
+            drawRange(tile, seq, 0, seq.size(), !all);
+            return;
+        }
+        useClip(tile);
+        SDL_RenderCopy(m_renderer, m_under, &tile, &tile);
+        ++m_batchCount;
+        drawRange(tile, seq, under, seq.size(), false);
     };
     if (!m_partial) {
         // Nothing may spill into the bars around the frame.
-        drawClipped(frame);
+        drawClipped(frame, 0);
         return;
     }
     for (int ty = 0; ty < m_tilesY; ++ty)
         for (int tx = 0; tx < m_tilesX; ++tx) {
-            if (!all && !m_dirtyTiles[size_t(ty * m_tilesX + tx)]) continue;
+            const size_t index = size_t(ty * m_tilesX + tx);
+            if (!all && !m_dirtyTiles[index]) continue;
             const SDL_Rect tile{tx * kTileSize, ty * kTileSize, kTileSize, kTileSize};
             SDL_Rect clip;
-            if (SDL_IntersectRect(&tile, &frame, &clip)) drawClipped(clip);
+            if (SDL_IntersectRect(&tile, &frame, &clip)) drawClipped(clip, index);
         }
 }
 
@@ -702,8 +772,13 @@ void SdlRenderer::endFrame() {
     m_tilesY = (m_outputH + kTileSize - 1) / kTileSize;
     m_dirtyTiles.assign(size_t(m_tilesX) * size_t(m_tilesY), 0);
     const bool all = m_fullNext || !m_partial;
-    if (all) std::fill(m_dirtyTiles.begin(), m_dirtyTiles.end(), uint8_t(1));
-    else markChangedTiles();
+    if (all) {
+        std::fill(m_dirtyTiles.begin(), m_dirtyTiles.end(), uint8_t(1));
+        for (auto& layers : m_underlays) layers.clear();
+    } else {
+        markChangedTiles();
+        ensureUnderlay();
+    }
     m_fullNext = false;
     drawTiles(all);
     SDL_RenderFlush(m_renderer);
