@@ -161,6 +161,21 @@ TEST_F(ActionsTest, SequenceCallbacksRunOnceInOrderOnTheirFrames) {
     EXPECT_EQ(calls.size(), 4u);
 }
 
+// A waiting window sleeps through a sequence's delay: stepping that long
+// reaches the call-back after it, and the move after that changes every frame.
+TEST_F(ActionsTest, ASequenceWaitingInADelayTellsHowLongItWaits) {
+    node->runAction(Sequence::create(DelayTime::create(0.5f), call("a"), MoveBy::create(0.5f, Vec2(10, 0))));
+    ActionManager* actions = Director::getInstance()->getActionManager();
+    frame();
+    const double quiet = actions->motion().quietFor;
+    EXPECT_NEAR(quiet, 0.5 - 1.0 / 60, 1e-3);
+    Director::getInstance()->mainLoop(float(quiet) - 0.01f);
+    EXPECT_TRUE(calls.empty());
+    Director::getInstance()->mainLoop(0.011f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(actions->motion().quietFor, 0.0);
+}
+
 TEST_F(ActionsTest, CallbackBetweenPartsRunsOnTheFrameThatCrossesTheBoundary) {
     // 0.3 s of 0.4 s: the float progress of frame 18 lands just short of the boundary.
     node->runAction(Sequence::create(MoveBy::create(0.3f, Vec2(30, 0)), call("b"), MoveBy::create(0.1f, Vec2(0, 10))));

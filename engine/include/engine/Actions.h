@@ -403,6 +403,8 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    // Until the end of a delay it waits in (no change for anything else).
+    double secondsUntilChange() const override;
 
 private:
     std::vector<FiniteTimeAction*> m_actions;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "actions/ActionSupport.h"
 
 namespace eng {
@@ -48,6 +50,12 @@ void Sequence::stop() {
     detail::stopParts(m_actions, m_parts);
     m_currentHint = m_finishedUpTo = 0;
     ActionInterval::stop();
+}
+
+double Sequence::secondsUntilChange() const {
+    const size_t current = m_currentHint;
+    if (current >= m_actions.size() || !dynamic_cast<const DelayTime*>(m_actions[current])) return 0.0;
+    return std::max(0.0, m_ends[current] - detail::boundaryTolerance(m_duration) - m_elapsed);
 }
 
 void Sequence::update(float t) {
