@@ -8,7 +8,9 @@
 // only the tiles under quads that changed are drawn again, each tile clipped
 // on its own, so a partly redrawn frame is the same, pixel for pixel, as one
 // drawn in full. The window is then told about those tiles alone. Each
-// quad keeps the node clip it was drawn under, and is drawn inside it.
+// quad keeps the node clip it was drawn under, and is drawn inside it. A
+// redrawn tile starts from the last opaque picture that covers it, or from an
+// underlay holding the tile's unchanged bottom quads, and draws what lies above.
 #pragma once
 
 #include <cstdint>

@@ -706,7 +706,11 @@ void SdlRenderer::drawTiles(bool all) {
         for (const Recorded& r : m_lastFrame) {
             if (kept == seq.size()) break;
             if (!SDL_HasIntersection(&r.area, &tile)) continue;
-            if (!(r == m_frame[seq[kept]])) break;
+            // Below the picture the tile now starts from, the last frame may have had more.
+            if (!(r == m_frame[seq[kept]])) {
+                if (kept == 0) continue;
+                break;
+            }
             ++kept;
         }
         layers.clear();
@@ -731,10 +735,13 @@ void SdlRenderer::drawTiles(bool all) {
         seq.clear();
         for (size_t i = 0; i < m_frame.size(); ++i)
             if (SDL_HasIntersection(&m_frame[i].area, &tile)) seq.push_back(i);
-        bool hidden = false;
-        for (size_t k = seq.size(); m_software && k-- > 0 && !hidden;) hidden = hides(m_frame[seq[k]], tile);
-        // A tile a picture hides needs nothing from under it.
-        const size_t under = underlay && !hidden ? underlayFor(tile, index, seq) : 0;
+        // Nothing under the last picture that hides the whole tile shows.
+        for (size_t k = seq.size(); m_software && k-- > 0;)
+            if (hides(m_frame[seq[k]], tile)) {
+                seq.erase(seq.begin(), seq.begin() + std::ptrdiff_t(k));
+                break;
+            }
+        const size_t under = underlay ? underlayFor(tile, index, seq) : 0;
         if (under == 0) {
             drawRange(tile, seq, 0, seq.size(), !all);
             return;
