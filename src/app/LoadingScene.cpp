@@ -14,6 +14,7 @@
 #include "board/GameArt.h"
 #include "level/OpenLevel.h"
 #include "level/PanelParts.h"
+#include "map/MapLayout.h"
 #include "storage/MessageControl.h"
 #include "storage/Progress.h"
 
@@ -37,7 +38,7 @@ void requestFromTextureCache(const std::string& name, std::function<void(eng::Te
 
 std::vector<std::string> buildImageList() {
     std::vector<std::string> names;
-    for (int page = 1; page <= 12; ++page) names.push_back(numberedName("Level_map%02d.jpg", page));
+    for (int page = 1; page <= MapLayout::kPageCount; ++page) names.push_back(MapLayout::pageName(page));
     for (const char* name : {"Huodon_Free0.png", "Huodon_Free1.png", "Huodon_Free2.png", "levelDefaultHead.png",
                              "o.png", "x.png", "Tipshow.png", "Level_back1.png", "Level_back2.png",
                              "btn_cancel1.png", "btn_cancel2.png", "zhujiemian.png", "zhujiemian1.png", "huifu.png",
@@ -45,7 +46,7 @@ std::vector<std::string> buildImageList() {
                              "level_bee.png"})
         names.push_back(name);
     // The first pages once more: players start at the bottom of the map.
-    for (int page = 1; page <= 8; ++page) names.push_back(numberedName("Level_map%02d.jpg", page));
+    for (int page = 1; page <= 8; ++page) names.push_back(MapLayout::pageName(page));
     for (const char* name : {"no_timp_move.png", "paopao.png", "star1.png", "star2.png", "star3.png",
                              "star1_2.png", "star2_2.png", "star3_2.png", "shibai.png", "top_dengji.png"})
         names.push_back(name);
@@ -147,6 +148,8 @@ void LoadingScene::requestImages() {
     const auto& names = preloadedImages();
     m_requested = int(names.size());
     for (const std::string& name : names) {
+        const eng::DefaultPixelFormat format(MapLayout::isPageName(name) ? MapLayout::kPageFormat
+                                                                         : eng::PixelFormat::AUTO);
         request(name, [name](eng::Texture2D* texture) {
             if (g_live) g_live->imageArrived(name, texture);
         });

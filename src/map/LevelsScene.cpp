@@ -111,8 +111,10 @@ void LevelsScene::buildPages() {
     m_map->addChild(pages, kPagesZ);
     eng::Node* groups = eng::Node::create();
     m_map->addChild(groups, kGroupsZ);
+    // A page the loading screen did not leave in the cache is made 16-bit here too.
+    const eng::DefaultPixelFormat pageFormat(MapLayout::kPageFormat);
     for (int i = 0; i < MapLayout::kPageCount; ++i) {
-        eng::Sprite* page = gameSprite(numberedName("Level_map%02d.jpg", i + 1));
+        eng::Sprite* page = gameSprite(MapLayout::pageName(i + 1));
         page->setAnchorPoint(Vec2::ZERO);
         page->setScale(s);
         page->setPosition(0, float(i) * MapLayout::kPageHeight * s);

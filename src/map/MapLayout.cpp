@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/VisibleRect.h"
+#include "level/PanelParts.h"
 
 namespace MapLayout {
 
@@ -12,6 +13,14 @@ constexpr float kTwelveBlock = 12 * kPageHeight;
 }  // namespace
 
 float scale() { return eng::VisibleRect::getScale(); }
+
+std::string pageName(int page) { return numberedName("Level_map%02d.jpg", page); }
+
+bool isPageName(const std::string& name) {
+    for (int page = 1; page <= kPageCount; ++page)
+        if (name == pageName(page)) return true;
+    return false;
+}
 
 eng::Vec2 nodePosition(int level, eng::Vec2 recordPos, float s) {
     const float block = level <= 95 ? kNineBlock : kTwelveBlock;

@@ -3,12 +3,20 @@
 // position, 0 at the bottom page and negative further up.
 #pragma once
 
+#include <string>
+
+#include "engine/Texture2D.h"
 #include "engine/Types.h"
 
 namespace MapLayout {
 
 inline constexpr int kPageCount = 12;
 inline constexpr float kPageHeight = 1280.f;
+// The pages are large opaque pictures: 16-bit colour halves what they hold.
+inline constexpr eng::PixelFormat kPageFormat = eng::PixelFormat::RGB565;
+// The picture of page 1 (the bottom one) ... kPageCount.
+std::string pageName(int page);
+bool isPageName(const std::string& name);
 // The map scrolls up to the top of the last page, so the levels past 120 that
 // sit on pages 11 and 12 can be reached too.
 inline constexpr int kScrollPages = kPageCount;

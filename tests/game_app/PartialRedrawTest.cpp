@@ -18,10 +18,12 @@
 #include "engine/Director.h"
 #include "engine/SdlRenderer.h"
 #include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 #include "level/Level.h"
 #include "level/OpenLevel.h"
 #include "level/TopGame.h"
 #include "map/LevelsScene.h"
+#include "map/MapLayout.h"
 #include "map/MapRewards.h"
 
 namespace {
@@ -139,6 +141,10 @@ TEST_F(PartialRedraw, TheWorldMapLooksAsIfDrawnInFullWhileItsLoopsRunAndItIsDrag
     preloadLevelArt();
     runScene(LevelsScene::createScene());
     step(2.f);
+    // The pages are 16-bit pictures, which take their own drawing path.
+    const eng::Texture2D* page = eng::TextureCache::getInstance().getTextureForKey(MapLayout::pageName(1));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getPixelFormat(), eng::PixelFormat::RGB565);
     // The sweets drifting over the map reach most of it, but not every tile every frame.
     EXPECT_LT(expectFramesAsIfDrawnInFull(renderer(), 150, [](int) {}), 1.0);
     expectFramesAsIfDrawnInFull(renderer(), 60, [this](int frame) {

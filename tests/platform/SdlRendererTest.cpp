@@ -286,3 +286,56 @@ TEST_F(SdlRendererTest, AMovedClipRedrawsTheTilesOfBothAreas) {
         if (c.gone.x >= 0) expectNear(pixel(c.gone), Color4B(0, 0, 0, 255), 0);
     }
 }
+
+TEST_F(SdlRendererTest, A16BitPictureLooksLikeIts32BitSelfWhereverItLies) {
+    // A smooth picture, so a texel's neighbour differs by little: the two
+    // paths may pick neighbouring texels where a pixel falls on their border.
+    constexpr int w = 64, h = 128;
+    std::vector<uint8_t> rgba, rgb565;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t r = uint8_t(x * 4), g = uint8_t(y * 2), b = uint8_t(255 - x * 2);
+            rgba.insert(rgba.end(), {r, g, b, 255});
+            const uint16_t p = uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+            rgb565.insert(rgb565.end(), {uint8_t(p & 0xff), uint8_t(p >> 8)});
+        }
+    struct Case {
+        const char* what;
+        Quad quad;
+        int tolerance;  // 5-6-5 loses up to 7 a channel; a neighbour adds up to 4
+    } cases[] = {
+        {"texel for pixel, past the bottom", rectQuad(10, -20, w, h), 12},
+        {"shrunk as the map's pages are", rectQuad(3, 2, w * 0.63f, h * 0.63f), 12},
+        {"magnified past every edge", rectQuad(-30, -60, w * 2.5f, h * 1.7f), 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto wide = RefPtr<Texture2D>(Texture2D::createWithPixels(w, h, rgba, "wide"));
+        auto narrow = RefPtr<Texture2D>(Texture2D::createWithPixels(w, h, rgb565, "narrow", PixelFormat::RGB565));
+        ASSERT_TRUE(wide && narrow);
+        auto reference = SdlRenderer::createForSurface(100, 100);
+        for (auto [r, t] : {std::pair{reference.get(), wide.get()}, std::pair{renderer.get(), narrow.get()}}) {
+            r->beginFrame(Rect(0, 0, 100, 100));
+            r->drawQuad(t, c.quad, Color4B(255, 255, 255, 255), BlendMode::Alpha);
+            r->endFrame();
+        }
+        int worst = 0, onlyOne = 0;
+        SDL_Surface* a = reference->getSurface();
+        SDL_Surface* b = renderer->getSurface();
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                uint8_t p[3], q[3];
+                SDL_GetRGB(static_cast<const uint32_t*>(a->pixels)[y * a->pitch / 4 + x], a->format, &p[0], &p[1], &p[2]);
+                SDL_GetRGB(static_cast<const uint32_t*>(b->pixels)[y * b->pitch / 4 + x], b->format, &q[0], &q[1], &q[2]);
+                // Blue is never 0 in the picture: black is where a path drew nothing.
+                if ((p[2] == 0) != (q[2] == 0)) {
+                    ++onlyOne;
+                    continue;
+                }
+                for (int i = 0; i < 3; ++i) worst = std::max(worst, std::abs(int(p[i]) - int(q[i])));
+            }
+        EXPECT_LE(worst, c.tolerance);
+        // The paths may round the quad's edges to pixels apart: a row and a column at most.
+        EXPECT_LE(onlyOne, 200);
+    }
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <string>
 #include <vector>
 
@@ -85,3 +88,21 @@ TEST_F(TextureAsyncTest, ResetDropsPendingArrivals) {
 }
 
 }  // namespace
+
+TEST_F(TextureAsyncTest, APictureIsMadeInTheFormatOfItsRequestNotOfItsArrival) {
+    const std::string path = tempDir() + "/opaque.png";
+    SDL_Surface* opaque = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_NE(opaque, nullptr);
+    SDL_FillRect(opaque, nullptr, SDL_MapRGB(opaque->format, 10, 200, 30));
+    ASSERT_EQ(IMG_SavePNG(opaque, path.c_str()), 0);
+    SDL_FreeSurface(opaque);
+    {
+        const DefaultPixelFormat format(PixelFormat::RGB565);
+        request(path);
+    }
+    settleLoader();
+    frames(1);
+    ASSERT_EQ(arrivals.size(), 1u);
+    ASSERT_NE(arrivals[0].texture, nullptr);
+    EXPECT_EQ(arrivals[0].texture->getPixelFormat(), PixelFormat::RGB565);
+}

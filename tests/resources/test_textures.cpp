@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
 #include <filesystem>
 
 #include "engine/FileUtils.h"
@@ -293,3 +297,60 @@ TEST_F(TextureTest, FramesKeepTheirTextureAlive) {
 }
 
 }  // namespace
+
+namespace {
+
+// Writes a w x h picture through SDL_image: opaque RGB, or RGBA whose alpha is `alpha`.
+std::string writePicture(const std::string& path, bool withAlpha, uint8_t alpha, bool jpeg = false) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, withAlpha ? SDL_PIXELFORMAT_RGBA32
+                                                                        : SDL_PIXELFORMAT_RGB888);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+            static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x] =
+                SDL_MapRGBA(s->format, uint8_t(x * 32), uint8_t(y * 64), 200, alpha);
+    SDL_Surface* saved = withAlpha ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
+    if (jpeg) IMG_SaveJPG(saved, path.c_str(), 100);
+    else IMG_SavePNG(saved, path.c_str());
+    if (saved != s) SDL_FreeSurface(saved);
+    SDL_FreeSurface(s);
+    return path;
+}
+
+}  // namespace
+
+TEST_F(TextureTest, OpaquePicturesAskedForIn16BitAreMadeSoOthersKeep32) {
+    struct Case {
+        const char* file;
+        bool withAlpha;
+        uint8_t alpha;
+        PixelFormat asked;
+        PixelFormat made;
+    } cases[] = {
+        {"opaque.png", false, 255, PixelFormat::RGB565, PixelFormat::RGB565},
+        {"opaque.jpg", false, 255, PixelFormat::RGB565, PixelFormat::RGB565},
+        {"opaque-auto.png", false, 255, PixelFormat::AUTO, PixelFormat::RGBA8888},
+        // Transparency would be lost in 5-6-5.
+        {"see-through.png", true, 100, PixelFormat::RGB565, PixelFormat::RGBA8888},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = tempDir() + "/" + c.file;
+        writePicture(path, c.withAlpha, c.alpha, std::string(c.file).find(".jpg") != std::string::npos);
+        Texture2D* texture = nullptr;
+        {
+            const DefaultPixelFormat format(c.asked);
+            texture = textures().addImage(path);
+        }
+        EXPECT_EQ(Texture2D::getDefaultPixelFormat(), PixelFormat::AUTO);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->getPixelFormat(), c.made);
+        EXPECT_EQ(texture->getPixels().size(), size_t(8 * 4 * bytesPerPixel(c.made)));
+        if (c.made != PixelFormat::RGB565 || std::string(c.file).find(".png") == std::string::npos) continue;
+        // Texel (5, 2) was (160, 128, 200): red and blue keep five bits, green six.
+        uint16_t texel;
+        std::memcpy(&texel, texture->getPixels().data() + (2 * 8 + 5) * 2, 2);
+        EXPECT_EQ(texel >> 11, 160 >> 3);
+        EXPECT_EQ((texel >> 5) & 0x3f, 128 >> 2);
+        EXPECT_EQ(texel & 0x1f, 200 >> 3);
+    }
+}

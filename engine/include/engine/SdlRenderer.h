@@ -123,6 +123,8 @@ private:
     // Whether the quad overwrites every pixel of the clip.
     static bool hides(const Recorded& quad, const SDL_Rect& clip);
     void drawCopy(const Recorded& quad);
+    // A 16-bit picture's copy, scaled by our own blit; false where it cannot be.
+    bool drawCopy16(const Recorded& quad, const SDL_Rect& clip);
     void* textureFor(const Texture2D* texture, uint64_t* serial, bool* opaque);
 
     SDL_Renderer* m_renderer = nullptr;
@@ -156,6 +158,9 @@ private:
     // copies them from there and draws only what lies above them.
     SDL_Texture* m_under = nullptr;
     int m_underW = 0, m_underH = 0;
+    // Where a 16-bit picture is widened, a tile at a time, on its way to the
+    // target: the window or the underlay, whichever is being drawn.
+    SDL_Texture* m_scratch16 = nullptr;
     std::vector<std::vector<Recorded>> m_underlays;
 };
 

@@ -6,7 +6,8 @@
 // request gets exactly one call-back, also for a name asked for twice, an image
 // already cached (both arrive as the cached texture) or a missing or broken
 // file (which arrives as nullptr after one log line). Call-backs arrive in the
-// order the requests were made.
+// order the requests were made. Pictures are made in the default pixel format
+// of Texture2D as it was when they were asked for.
 #pragma once
 
 #include <condition_variable>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,6 +79,7 @@ private:
         // False when the texture was cached already at request time.
         bool needsDecode = true;
         bool sizeOnly = false;
+        PixelFormat format = PixelFormat::AUTO;
         Scheduler* scheduler = nullptr;
         Callback callback;
     };
@@ -88,6 +91,8 @@ private:
     void loaderLoop();
 
     std::map<std::string, Texture2D*> m_textures;
+    // Paths a queued request will decode (main thread only).
+    std::set<std::string> m_decoding;
 
     std::mutex m_queueMutex;
     std::condition_variable m_queueChanged;

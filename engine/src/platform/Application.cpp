@@ -3,6 +3,8 @@
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -14,6 +16,8 @@ namespace eng {
 
 namespace {
 Application* s_instance = nullptr;
+// Allocations from this size on get a mapping of their own.
+constexpr int kOwnMappingBytes = 256 * 1024;
 
 std::string withSlash(std::string folder) {
     if (!folder.empty() && folder.back() != '/') folder += '/';
@@ -61,6 +65,11 @@ Application::~Application() {
 Application* Application::getInstance() { return s_instance; }
 
 int Application::run(const DesktopOptions& options) {
+    // Pictures and their decoding buffers are large and come and go while
+    // loading: each in a mapping of its own goes back to the system whole when
+    // freed, where the heap would keep the holes (a fixed threshold, since
+    // malloc's moving one rises to the largest picture freed).
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
     m_options = options;
     m_inBackground = false;
     m_drawnFrames = 0;

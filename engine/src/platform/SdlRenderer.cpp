@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "SdlPixels16.h"
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
 
@@ -132,6 +133,7 @@ SdlRenderer::~SdlRenderer() {
     m_uploads->textures.clear();
     if (m_white) SDL_DestroyTexture(m_white);
     if (m_under) SDL_DestroyTexture(m_under);
+    if (m_scratch16) SDL_DestroyTexture(m_scratch16);
     SDL_DestroyRenderer(m_renderer);
     if (m_surface) SDL_FreeSurface(m_surface);
 }
@@ -254,25 +256,31 @@ void* SdlRenderer::textureFor(const Texture2D* texture, uint64_t* serial, bool* 
     }
     const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
     const auto& pixels = texture->getPixels();
-    if (w <= 0 || h <= 0 || pixels.size() < size_t(w) * size_t(h) * 4) return nullptr;
+    const bool bits16 = texture->getPixelFormat() == PixelFormat::RGB565;
+    if (w <= 0 || h <= 0 || pixels.size() < size_t(w) * size_t(h) * size_t(bits16 ? 2 : 4)) return nullptr;
     bool opaquePixels = true;
-    for (size_t i = 3; i < pixels.size() && opaquePixels; i += 4) opaquePixels = pixels[i] == 255;
+    for (size_t i = 3; !bits16 && i < pixels.size() && opaquePixels; i += 4) opaquePixels = pixels[i] == 255;
     // An opaque picture in the output's own format lets SDL's software
     // renderer copy it, scaled or not, with its plain stretch and no per-pixel
     // conversion: backgrounds cost a fraction. It is converted straight into
     // the texture. Others keep the byte order the pixels already have: no
     // converted copy of a large picture on the way.
-    const bool native = m_software && opaquePixels && m_outputFormat != 0;
+    const bool native = m_software && opaquePixels && m_outputFormat != 0 && !bits16;
     const Uint32 format = native ? m_outputFormat : Uint32(SDL_PIXELFORMAT_RGBA32);
-    SDL_Texture* sdlTexture = SDL_CreateTexture(
-        m_renderer, format, native ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+    // 16-bit pictures stay 16-bit: converting them would double what they hold.
+    SDL_Texture* sdlTexture =
+        bits16 ? uploadPixels16(m_renderer, w, h, pixels.data())
+               : SDL_CreateTexture(m_renderer, format,
+                                   native ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
     if (!sdlTexture) {
         warn("SdlRenderer: cannot upload %s (%dx%d): %s", texture->getPath().c_str(), w, h, SDL_GetError());
         return nullptr;
     }
     void* target = nullptr;
     int pitch = 0;
-    if (native && SDL_LockTexture(sdlTexture, nullptr, &target, &pitch) == 0) {
+    if (bits16) {
+        // uploadPixels16 has filled it.
+    } else if (native && SDL_LockTexture(sdlTexture, nullptr, &target, &pitch) == 0) {
         SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4, format, target, pitch);
         SDL_UnlockTexture(sdlTexture);
     } else {
@@ -484,7 +492,51 @@ void SdlRenderer::drawQuad(const Texture2D* texture, const Quad& quad, const Col
     ++m_quadCount;
 }
 
+bool SdlRenderer::drawCopy16(const Recorded& r, const SDL_Rect& clip) {
+    if (!m_scratch16) {
+        const Uint32 format = m_outputFormat ? m_outputFormat : Uint32(SDL_PIXELFORMAT_ARGB8888);
+        m_scratch16 = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_STREAMING, kTileSize, kTileSize);
+        if (!m_scratch16) return false;
+        SDL_SetTextureBlendMode(m_scratch16, SDL_BLENDMODE_NONE);
+    }
+    flush();
+    // The blit covers exactly the pixels of the whole-pixel destination.
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&clip, &r.dst, &area)) return true;
+    // Each piece is widened into the scratch picture, then copied one to one;
+    // the pixels come out the same whichever target or tile they go to.
+    const SDL_FRect dst{float(r.dst.x), float(r.dst.y), float(r.dst.w), float(r.dst.h)};
+    for (int y = area.y; y < area.y + area.h; y += kTileSize)
+        for (int x = area.x; x < area.x + area.w; x += kTileSize) {
+            const SDL_Rect piece{x, y, std::min(kTileSize, area.x + area.w - x), std::min(kTileSize, area.y + area.h - y)};
+            void* pixels = nullptr;
+            int pitch = 0;
+            Uint32 format = 0;
+            if (SDL_QueryTexture(m_scratch16, &format, nullptr, nullptr, nullptr) != 0 ||
+                SDL_LockTexture(m_scratch16, nullptr, &pixels, &pitch) != 0)
+                return false;
+            SDL_Surface* into = SDL_CreateRGBSurfaceWithFormatFrom(pixels, kTileSize, kTileSize, 32, pitch, format);
+            const SDL_FRect shifted{dst.x - float(x), dst.y - float(y), dst.w, dst.h};
+            const SDL_Rect local{0, 0, piece.w, piece.h};
+            const bool drawn = into && blitPixels16(r.sdlTexture, r.src, shifted, into, local);
+            if (into) SDL_FreeSurface(into);
+            SDL_UnlockTexture(m_scratch16);
+            if (!drawn) return false;
+            SDL_RenderCopy(m_renderer, m_scratch16, &local, &piece);
+            // The scratch picture is written again for the next piece.
+            SDL_RenderFlush(m_renderer);
+        }
+    ++m_batchCount;
+    return true;
+}
+
 void SdlRenderer::drawRecorded(const Recorded& r, const SDL_Rect& clip) {
+    // Upright opaque 16-bit pictures (the map's pages): SDL has no fast
+    // scaled copy from 16 bits, and our blit samples the same texel for a
+    // pixel wherever the tile lies, stretched or not.
+    if (m_software && r.copy && r.texture && r.texture->getPixelFormat() == PixelFormat::RGB565 &&
+        r.blend == BlendMode::None && r.color == Color4B::WHITE && drawCopy16(r, clip))
+        return;
     // In software an upright quad is a scaled copy, several times cheaper than two triangles.
     if (m_software && copies(r, clip)) {
         drawCopy(r);

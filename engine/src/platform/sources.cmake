@@ -8,6 +8,7 @@ list(APPEND ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Letterbox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SdlMixerAudioBackend.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SdlRenderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SdlPixels16.cpp
   ${CMAKE_CURRENT_LIST_DIR}/View.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DesktopWindow.cpp

@@ -3,14 +3,28 @@
 #include "engine/FileUtils.h"
 #include "resources/ImageCheck.h"
 
-#include <cstring>
-
 #include <SDL.h>
 #include <SDL_image.h>
 
 namespace eng {
 
-bool decodeImage(const std::vector<uint8_t>& bytes, DecodedImage& out, std::string& error) {
+namespace {
+
+// Whether any pixel of the loaded picture can be see-through.
+bool mayBeTransparent(SDL_Surface* surface) {
+    if (SDL_HasColorKey(surface)) return true;
+    const SDL_PixelFormat* format = surface->format;
+    if (const SDL_Palette* palette = format->palette) {
+        for (int i = 0; i < palette->ncolors; ++i)
+            if (palette->colors[i].a != 255) return true;
+        return false;
+    }
+    return format->Amask != 0;
+}
+
+}  // namespace
+
+bool decodeImage(const std::vector<uint8_t>& bytes, DecodedImage& out, std::string& error, PixelFormat wanted) {
     out = {};
     if (bytes.empty()) {
         error = "empty file";
@@ -23,28 +37,41 @@ bool decodeImage(const std::vector<uint8_t>& bytes, DecodedImage& out, std::stri
         error = IMG_GetError();
         return false;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
+    if (!imageSizeAccepted(loaded->w, loaded->h)) {
+        error = "unsupported image size " + std::to_string(loaded->w) + "x" + std::to_string(loaded->h);
+        SDL_FreeSurface(loaded);
+        return false;
+    }
+    out.format = wanted == PixelFormat::RGB565 && !mayBeTransparent(loaded) ? PixelFormat::RGB565
+                                                                            : PixelFormat::RGBA8888;
+    const Uint32 target = out.format == PixelFormat::RGB565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGBA32;
+    // Straight from the decoder's picture into ours: a large one is held
+    // twice at most while it is decoded, never three times.
+    SDL_Surface* source = loaded;
+    if (SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) || SDL_HasColorKey(loaded)) {
+        // Palettes and colour keys need SDL's surface conversion (a key becomes alpha).
+        source = SDL_ConvertSurfaceFormat(loaded, target, 0);
+        SDL_FreeSurface(loaded);
+        if (!source) {
+            error = SDL_GetError();
+            return false;
+        }
+    }
+    const int pitch = source->w * bytesPerPixel(out.format);
+    out.rgba.resize(size_t(pitch) * size_t(source->h));
+    SDL_LockSurface(source);
+    const bool converted = SDL_ConvertPixels(source->w, source->h, source->format->format, source->pixels,
+                                             source->pitch, target, out.rgba.data(), pitch) == 0;
+    SDL_UnlockSurface(source);
+    if (!converted) {
         error = SDL_GetError();
+        SDL_FreeSurface(source);
+        out = {};
         return false;
     }
-    if (!imageSizeAccepted(rgba->w, rgba->h)) {
-        error = "unsupported image size " + std::to_string(rgba->w) + "x" + std::to_string(rgba->h);
-        SDL_FreeSurface(rgba);
-        return false;
-    }
-    out.width = rgba->w;
-    out.height = rgba->h;
-    const size_t rowBytes = size_t(rgba->w) * 4;
-    out.rgba.resize(rowBytes * size_t(rgba->h));
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(out.rgba.data() + rowBytes * size_t(y),
-                    static_cast<const uint8_t*>(rgba->pixels) + size_t(rgba->pitch) * size_t(y), rowBytes);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    out.width = source->w;
+    out.height = source->h;
+    SDL_FreeSurface(source);
     return true;
 }
 
@@ -66,13 +93,14 @@ bool readImageSize(const std::vector<uint8_t>& bytes, DecodedImage& out, std::st
     return true;
 }
 
-bool loadImageFile(const std::string& path, bool sizeOnly, DecodedImage& out, std::string& error) {
+bool loadImageFile(const std::string& path, bool sizeOnly, DecodedImage& out, std::string& error,
+                   PixelFormat wanted) {
     std::vector<uint8_t> bytes;
     if (!FileUtils::readFile(path, bytes)) {
         error = "cannot be read";
         return false;
     }
-    return sizeOnly ? readImageSize(bytes, out, error) : decodeImage(bytes, out, error);
+    return sizeOnly ? readImageSize(bytes, out, error) : decodeImage(bytes, out, error, wanted);
 }
 
 void releaseDecoderThreadState() { SDL_TLSCleanup(); }

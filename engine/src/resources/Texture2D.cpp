@@ -2,16 +2,33 @@
 
 #include <atomic>
 
+#include "engine/Resets.h"
+
 namespace eng {
 
 namespace {
 std::atomic<long> g_liveTextures{0};
-}
+PixelFormat g_defaultFormat = PixelFormat::AUTO;
 
-Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& key) {
-    if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) return nullptr;
+const ResetRegistrar g_formatReset(
+    "default pixel format", [] { Texture2D::setDefaultPixelFormat(PixelFormat::AUTO); }, reset_order::kEngine,
+    [] { return std::to_string(int(Texture2D::getDefaultPixelFormat())); });
+}  // namespace
+
+int bytesPerPixel(PixelFormat format) { return format == PixelFormat::RGB565 ? 2 : 4; }
+
+void Texture2D::setDefaultPixelFormat(PixelFormat format) { g_defaultFormat = format; }
+
+PixelFormat Texture2D::getDefaultPixelFormat() { return g_defaultFormat; }
+
+Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_t> pixels, const std::string& key,
+                                       PixelFormat format) {
+    if (format == PixelFormat::AUTO) format = PixelFormat::RGBA8888;
+    if (width <= 0 || height <= 0 || pixels.size() != size_t(width) * size_t(height) * size_t(bytesPerPixel(format)))
+        return nullptr;
     Texture2D* texture = createSizeOnly(width, height, key);
-    texture->m_pixels = std::move(rgba);
+    texture->m_format = format;
+    texture->m_pixels = std::move(pixels);
     return texture;
 }
 

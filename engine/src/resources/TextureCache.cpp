@@ -18,7 +18,7 @@ namespace {
 
 Texture2D* textureFrom(DecodedImage& image, bool sizeOnly, const std::string& path) {
     return sizeOnly ? Texture2D::createSizeOnly(image.width, image.height, path)
-                    : Texture2D::createWithPixels(image.width, image.height, std::move(image.rgba), path);
+                    : Texture2D::createWithPixels(image.width, image.height, std::move(image.rgba), path, image.format);
 }
 
 }  // namespace
@@ -32,6 +32,7 @@ void TextureCache::reset() {
     TextureCache& cache = getInstance();
     cache.stopLoader();
     ++cache.m_generation;
+    cache.m_decoding.clear();
     cache.removeAllTextures();
     cache.m_sizesOnly = false;
 }
@@ -81,7 +82,7 @@ Texture2D* TextureCache::addImage(const std::string& name, std::string* reason) 
 
     DecodedImage image;
     std::string error;
-    if (!loadImageFile(path, m_sizesOnly, image, error)) {
+    if (!loadImageFile(path, m_sizesOnly, image, error, Texture2D::getDefaultPixelFormat())) {
         log("TextureCache: cannot load \"%s\": %s", name.c_str(), error.c_str());
         if (reason) *reason = path + ": " + error;
         return nullptr;
@@ -136,6 +137,11 @@ void TextureCache::addImageAsync(const std::string& name, Callback callback) {
     request.sizeOnly = m_sizesOnly;
     request.path = request.needsDecode ? FileUtils::getInstance().fullPathForFilename(name)
                                        : FileUtils::getInstance().findFullPath(name);
+    // A picture asked for again while its first request waits is decoded
+    // once: the later request finds it cached when it arrives.
+    if (request.needsDecode && !request.path.empty() && !m_decoding.insert(request.path).second)
+        request.needsDecode = false;
+    request.format = Texture2D::getDefaultPixelFormat();
     request.scheduler = Director::getInstance()->getScheduler();
     request.callback = std::move(callback);
     startLoader();
@@ -187,12 +193,14 @@ void TextureCache::loaderLoop() {
         auto image = std::make_shared<DecodedImage>();
         auto error = std::make_shared<std::string>();
         bool decoded = false;
-        if (request.needsDecode && !request.path.empty()) decoded = loadImageFile(request.path, request.sizeOnly, *image, *error);
+        if (request.needsDecode && !request.path.empty())
+            decoded = loadImageFile(request.path, request.sizeOnly, *image, *error, request.format);
 
         if (request.scheduler) {
             request.scheduler->performFunctionInMainThread(
                 [this, request = std::move(request), image, error, decoded]() {
                     if (request.generation != m_generation) return;
+                    if (request.needsDecode) m_decoding.erase(request.path);
                     Texture2D* texture = getTextureForKey(request.name);
                     if (!texture && decoded) {
                         texture = textureFrom(*image, request.sizeOnly, request.path);
