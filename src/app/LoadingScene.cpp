@@ -22,6 +22,7 @@ namespace {
 
 constexpr const char* kBackground = "BG.jpg";
 constexpr const char* kDotsKey = "loading_dots";
+constexpr const char* kStartKey = "loading_start";
 
 LoadingScene::ImageRequester g_requester;
 // The screen the loader's arrivals belong to; arrivals for one that has gone
@@ -95,8 +96,16 @@ bool LoadingScene::init() {
     if (Progress::currentLevel() <= 1) eng::UserDefault::getInstance()->setBoolForKey("isNewUser", true);
     buildScreen();
     schedule([this](float) { tickDots(); }, kDotInterval, kDotsKey);
-    requestImages();
-    loadSheetsAndSounds();
+    // The first frame shows this screen alone, so the window is painted
+    // before anything heavy runs; the loading starts on the frame after.
+    schedule(
+        [this](float) {
+            if (++m_framesShown < 2) return;
+            unschedule(kStartKey);
+            requestImages();
+            loadSheetsAndSounds();
+        },
+        0.f, kStartKey);
     return true;
 }
 

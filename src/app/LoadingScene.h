@@ -1,6 +1,7 @@
-// The first screen: preloads the map pages and the common pictures on the
-// texture loader thread while a bar fills and three dots tick, loads the
-// sprite sheets and sound effects, and then opens the main menu, once.
+// The first screen: shows itself, then from its second frame on preloads the
+// map pages and the common pictures on the texture loader thread while a bar
+// fills and three dots tick, loads the sprite sheets and sound effects, and
+// then opens the main menu, once.
 #pragma once
 
 #include <functional>
@@ -62,6 +63,7 @@ private:
     int m_requested = 0;
     int m_arrived = 0;
     int m_ticks = 0;
+    int m_framesShown = 0;
     bool m_switchScheduled = false;
     bool m_switched = false;
 };

@@ -24,8 +24,10 @@ namespace {
 
 class FrontDoor : public FrontTest {
 protected:
+    // The loading screen, past its first frame (which shows it alone).
     LoadingScene* launch() {
         runScene(LoadingScene::createScene());
+        frames(1);
         return find<LoadingScene>();
     }
     // Runs until the main menu is up (at most `limit` seconds).
@@ -44,9 +46,15 @@ protected:
     }
 };
 
-TEST_F(FrontDoor, LoadingAsksForEveryPictureAndFillsTheBarWithEachArrival) {
-    LoadingScene* loading = launch();
+TEST_F(FrontDoor, LoadingShowsItselfFirstThenAsksForEveryPictureAndFillsTheBarWithEachArrival) {
+    runScene(LoadingScene::createScene());
+    LoadingScene* loading = find<LoadingScene>();
     ASSERT_NE(loading, nullptr);
+    // Its first frame is drawn before anything is decoded, loaded or asked for.
+    EXPECT_TRUE(fakeLoader().pending.empty());
+    EXPECT_FALSE(eng::SpriteFrameCache::getInstance().findSpriteFrame("level_bee.png"));
+    EXPECT_FALSE(asked("win_movestar.mp3", eng::AudioEngine::Request::Kind::PreloadEffect));
+    frames(1);
     const auto& requests = fakeLoader().pending;
     ASSERT_EQ(requests.size(), 97u);
     EXPECT_EQ(loading->requestedCount(), 97);
@@ -58,7 +66,7 @@ TEST_F(FrontDoor, LoadingAsksForEveryPictureAndFillsTheBarWithEachArrival) {
     EXPECT_EQ(loading->bar()->getPercentage(), 0.f);
     fakeLoader().deliver(48);
     EXPECT_NEAR(loading->bar()->getPercentage(), 100.f * 48 / 97, 0.01f);
-    // The sheets and the sounds were loaded while building.
+    // The sheets and the sounds were loaded on the second frame.
     EXPECT_TRUE(eng::SpriteFrameCache::getInstance().findSpriteFrame("level_bee.png"));
     EXPECT_TRUE(asked("win_movestar.mp3", eng::AudioEngine::Request::Kind::PreloadEffect));
 }

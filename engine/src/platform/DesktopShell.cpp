@@ -104,7 +104,9 @@ void releaseEngineResources() {
 void DesktopShell::releaseEngine() { releaseEngineResources(); }
 
 int DesktopShell::run() {
-    Uint32 sdlFlags = SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER;
+    // Gamepads and sound start after the first frame is up: looking for
+    // devices and opening the sound card cost more than drawing it.
+    Uint32 sdlFlags = SDL_INIT_EVENTS | SDL_INIT_TIMER;
     if (m_options.headless) {
         // Headless needs neither a display nor a sound card: draw into a
         // surface, and let the mixer run on SDL's silent dummy driver.
@@ -118,9 +120,9 @@ int DesktopShell::run() {
     }
     m_sdlReady = true;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    m_gamepads = std::make_unique<GamepadInput>([this](KeyCode key, bool pressed) { dispatchPadKey(key, pressed); });
-    m_gamepads->openAttached();
-    AudioEngine::getInstance()->setBackend(std::make_unique<SdlMixerAudioBackend>());
+    // A level opened at launch asks for its music while it is built.
+    const bool soundFirst = m_options.level.has_value();
+    if (soundFirst) startSound();
 
     if (!m_app.applicationDidFinishLaunching()) {
         warn("Desktop: the application did not launch");
@@ -128,12 +130,29 @@ int DesktopShell::run() {
     }
     if (!View::exists()) View::create("", Director::getInstance()->getFrameSize(), 1.f);
     if (!openOutput()) return 1;
+    if (m_window) showFirstFrame();
+
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) log("Desktop: no gamepads: %s", SDL_GetError());
+    m_gamepads = std::make_unique<GamepadInput>([this](KeyCode key, bool pressed) { dispatchPadKey(key, pressed); });
+    m_gamepads->openAttached();
+    if (!soundFirst) startSound();
 
     loop();
 
     // Closing is the last trip to the background: the game saves what it keeps there.
     enterBackground();
     return m_exitCode;
+}
+
+void DesktopShell::startSound() { AudioEngine::getInstance()->setBackend(std::make_unique<SdlMixerAudioBackend>()); }
+
+void DesktopShell::showFirstFrame() {
+    // The first scene comes in and is drawn at once, without game time
+    // passing: what it leaves for its later frames waits until it is seen.
+    Director::getInstance()->mainLoop(0.f);
+    m_drawnRevision = Node::sceneRevision();
+    ++m_app.m_drawnFrames;
+    m_renderer->present();
 }
 
 bool DesktopShell::openOutput() {

@@ -24,6 +24,10 @@ public:
 
 private:
     bool openOutput();
+    // The sound backend the game plays through (silent SDL when there is no card).
+    void startSound();
+    // Shows the first scene in the window before the rest of the start-up.
+    void showFirstFrame();
     // Frees what the game left in the engine, so an exit leaves no leaks behind.
     void releaseEngine();
     void loop();
