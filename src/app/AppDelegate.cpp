@@ -7,6 +7,7 @@
 #include "economy/purchaseAPI.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Resets.h"
 #include "engine/UserDefault.h"
 #include "engine/View.h"
 #include "level/OpenLevel.h"
@@ -25,6 +26,13 @@
 #ifndef OSR_CONTENT_INSTALLED
 #define OSR_CONTENT_INSTALLED ""
 #endif
+
+namespace {
+// The launch left the game services for the loading screen's second frame.
+bool g_servicesDue = false;
+const eng::ResetRegistrar g_launchReset(
+    "launch", [] { g_servicesDue = false; }, eng::reset_order::kGame, [] { return eng::describeValues(g_servicesDue); });
+}  // namespace
 
 std::vector<std::string> AppDelegate::shippedResourceFolders() {
     const std::string exeDir = eng::Application::getExecutableDirectory();
@@ -91,14 +99,21 @@ bool AppDelegate::applicationDidFinishLaunching() {
         if (!openLevelDirectly(int(*getOptions().level))) runFirstScene();
         return true;
     }
-    // The loading screen is the first scene, then the economy starts.
-    runFirstScene();
-    startGameServices();
+    // The loading screen is the first scene, then the economy starts: once
+    // the window shows the screen, so the player sees it at once.
+    g_servicesDue = true;
+    runFirstScene(startDueServices);
     return true;
 }
 
-void AppDelegate::runFirstScene() {
-    eng::Scene* loading = LoadingScene::createScene();
+void AppDelegate::startDueServices() {
+    if (!g_servicesDue) return;
+    g_servicesDue = false;
+    startGameServices();
+}
+
+void AppDelegate::runFirstScene(std::function<void()> shown) {
+    eng::Scene* loading = LoadingScene::createScene(std::move(shown));
     eng::Director* director = eng::Director::getInstance();
     if (director->getRunningScene())
         director->replaceScene(loading);
@@ -107,6 +122,9 @@ void AppDelegate::runFirstScene() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+    // Closed before the loading screen's second frame: the launch's decisions
+    // come before what the background stores.
+    startDueServices();
     eng::Director::getInstance()->stopAnimation();
     // One save for all of it: the program may be closed right after this.
     eng::UserDefault::Batch oneSave;

@@ -2,6 +2,7 @@
 // window goes to the background or comes back.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,12 @@ public:
     // What a launch starts once the store is reachable: the economy, and
     // legacy gold moved into coins.
     static void startGameServices();
-    // The loading screen, which leads on to the main menu.
-    static void runFirstScene();
+    // The loading screen, which leads on to the main menu; `shown` runs
+    // once it has been on screen for a frame.
+    static void runFirstScene(std::function<void()> shown = {});
+    // The launch's game services, if they are still waiting for the loading
+    // screen's first frame: a save on the way to the background needs them.
+    static void startDueServices();
     // The shipped content's folders, in search order (those that exist).
     static std::vector<std::string> shippedResourceFolders();
 };

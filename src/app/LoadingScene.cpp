@@ -76,13 +76,17 @@ void LoadingScene::setImageRequester(ImageRequester requester) { g_requester = s
 
 void LoadingScene::resetClassState() { g_requester = nullptr; }
 
-eng::Scene* LoadingScene::createScene() {
+eng::Scene* LoadingScene::createScene(std::function<void()> shown) {
     eng::Scene* scene = eng::Scene::create();
-    if (LoadingScene* layer = create()) scene->addChild(layer);
+    if (LoadingScene* layer = create(std::move(shown))) scene->addChild(layer);
     return scene;
 }
 
-LoadingScene* LoadingScene::create() { return eng::initOrDelete(new LoadingScene()); }
+LoadingScene* LoadingScene::create(std::function<void()> shown) {
+    auto* layer = new LoadingScene();
+    layer->m_shown = std::move(shown);
+    return eng::initOrDelete(layer);
+}
 
 LoadingScene::~LoadingScene() {
     if (g_live == this) g_live = nullptr;
@@ -102,6 +106,7 @@ bool LoadingScene::init() {
         [this](float) {
             if (++m_framesShown < 2) return;
             unschedule(kStartKey);
+            if (auto shown = std::move(m_shown)) shown();
             requestImages();
             loadSheetsAndSounds();
         },

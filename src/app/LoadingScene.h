@@ -28,8 +28,9 @@ public:
     // How long the screen stays up in all when the images come quickly.
     static constexpr float kShortestStay = 2.4f;
 
-    static eng::Scene* createScene();
-    static LoadingScene* create();
+    // `shown` runs once, on the frame after the first, just before the loading starts.
+    static eng::Scene* createScene(std::function<void()> shown = {});
+    static LoadingScene* create(std::function<void()> shown = {});
     bool init() override;
     ~LoadingScene() override;
 
@@ -64,6 +65,7 @@ private:
     int m_arrived = 0;
     int m_ticks = 0;
     int m_framesShown = 0;
+    std::function<void()> m_shown;
     bool m_switchScheduled = false;
     bool m_switched = false;
 };
