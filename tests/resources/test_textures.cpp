@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 
@@ -352,5 +353,51 @@ TEST_F(TextureTest, OpaquePicturesAskedForIn16BitAreMadeSoOthersKeep32) {
         EXPECT_EQ(texel >> 11, 160 >> 3);
         EXPECT_EQ((texel >> 5) & 0x3f, 128 >> 2);
         EXPECT_EQ(texel & 0x1f, 200 >> 3);
+    }
+}
+
+TEST_F(TextureTest, PicturesOfManyBandsDecodeEveryRowInPlace) {
+    // 640 x 1100 is 2.8 MB in RGBA: the decoder converts it in several bands.
+    constexpr int kW = 640, kH = 1100;
+    auto colour = [](int x, int y) { return std::array<uint8_t, 3>{uint8_t(x), uint8_t(y), uint8_t((x + y) / 7)}; };
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const auto c = colour(x, y);
+            static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x] = SDL_MapRGBA(s->format, c[0], c[1], c[2], 255);
+        }
+    const std::string path = tempDir() + "/bands.png";
+    // Opaque, so it may be made 16-bit.
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
+    ASSERT_EQ(IMG_SavePNG(rgb, path.c_str()), 0);
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(s);
+    for (const PixelFormat asked : {PixelFormat::AUTO, PixelFormat::RGB565}) {
+        SCOPED_TRACE(int(asked));
+        textures().removeAllTextures();
+        Texture2D* image = nullptr;
+        {
+            const DefaultPixelFormat format(asked);
+            image = textures().addImage(path);
+        }
+        ASSERT_NE(image, nullptr);
+        const PixelFormat made = image->getPixelFormat();
+        EXPECT_EQ(made, asked == PixelFormat::AUTO ? PixelFormat::RGBA8888 : PixelFormat::RGB565);
+        const std::vector<uint8_t>& pixels = image->getPixels();
+        ASSERT_EQ(pixels.size(), size_t(kW) * kH * size_t(bytesPerPixel(made)));
+        int wrong = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const auto c = colour(x, y);
+                const uint8_t* p = pixels.data() + (size_t(y) * kW + x) * size_t(bytesPerPixel(made));
+                if (made == PixelFormat::RGBA8888) {
+                    wrong += p[0] != c[0] || p[1] != c[1] || p[2] != c[2] || p[3] != 255;
+                } else {
+                    uint16_t texel;
+                    std::memcpy(&texel, p, 2);
+                    wrong += texel != uint16_t(((c[0] >> 3) << 11) | ((c[1] >> 2) << 5) | (c[2] >> 3));
+                }
+            }
+        EXPECT_EQ(wrong, 0);
     }
 }

@@ -11,6 +11,7 @@
 #include "SdlPixels16.h"
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
+#include "resources/CopiedPages.h"
 
 namespace eng {
 
@@ -280,11 +281,24 @@ void* SdlRenderer::textureFor(const Texture2D* texture, uint64_t* serial, bool* 
     int pitch = 0;
     if (bits16) {
         // uploadPixels16 has filled it.
-    } else if (native && SDL_LockTexture(sdlTexture, nullptr, &target, &pitch) == 0) {
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4, format, target, pitch);
-        SDL_UnlockTexture(sdlTexture);
     } else {
-        SDL_UpdateTexture(sdlTexture, nullptr, pixels.data(), w * 4);
+        // Our pixels go once uploaded, so their pages go band by band as SDL
+        // gets its copy: a large sheet is never held twice whole.
+        const size_t rowBytes = size_t(w) * 4;
+        const uint8_t* from = pixels.data();
+        const auto band = [&](auto copyRows) { copyInBands(h, rowBytes, m_dropPixels ? from : nullptr, copyRows); };
+        if (native && SDL_LockTexture(sdlTexture, nullptr, &target, &pitch) == 0) {
+            band([&](int row, int rows) {
+                SDL_ConvertPixels(w, rows, SDL_PIXELFORMAT_RGBA32, from + size_t(row) * rowBytes, int(rowBytes),
+                                  format, static_cast<uint8_t*>(target) + size_t(row) * size_t(pitch), pitch);
+            });
+            SDL_UnlockTexture(sdlTexture);
+        } else {
+            band([&](int row, int rows) {
+                const SDL_Rect rect{0, row, w, rows};
+                SDL_UpdateTexture(sdlTexture, &rect, from + size_t(row) * rowBytes, int(rowBytes));
+            });
+        }
     }
     auto* fresh = new Handle();
     fresh->owner = m_uploads;

@@ -1,6 +1,7 @@
 #include "resources/ImageDecoder.h"
 
 #include "engine/FileUtils.h"
+#include "resources/CopiedPages.h"
 #include "resources/ImageCheck.h"
 
 #include <SDL.h>
@@ -58,10 +59,21 @@ bool decodeImage(const std::vector<uint8_t>& bytes, DecodedImage& out, std::stri
         }
     }
     const int pitch = source->w * bytesPerPixel(out.format);
-    out.rgba.resize(size_t(pitch) * size_t(source->h));
+    // Grown band by band: a page of ours is touched only when its rows arrive.
+    out.rgba.reserve(size_t(pitch) * size_t(source->h));
     SDL_LockSurface(source);
-    const bool converted = SDL_ConvertPixels(source->w, source->h, source->format->format, source->pixels,
-                                             source->pitch, target, out.rgba.data(), pitch) == 0;
+    bool converted = true;
+    const auto* from = static_cast<const uint8_t*>(source->pixels);
+    // The decoder's picture is freed right after, so its pages go as soon as
+    // they are converted (its memory is its own unless preallocated).
+    copyInBands(source->h, size_t(source->pitch), (source->flags & SDL_PREALLOC) ? nullptr : from,
+                [&](int row, int rows) {
+                    out.rgba.resize(size_t(row + rows) * size_t(pitch));
+                    converted = converted &&
+                                SDL_ConvertPixels(source->w, rows, source->format->format,
+                                                  from + size_t(row) * size_t(source->pitch), source->pitch, target,
+                                                  out.rgba.data() + size_t(row) * size_t(pitch), pitch) == 0;
+                });
     SDL_UnlockSurface(source);
     if (!converted) {
         error = SDL_GetError();

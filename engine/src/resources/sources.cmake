@@ -4,6 +4,7 @@ list(APPEND ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PlistReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileUtils.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImageCheck.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CopiedPages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImageDecoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Texture2D.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpriteFrame.cpp
