@@ -107,8 +107,10 @@ bool LoadingScene::init() {
             if (++m_framesShown < 2) return;
             unschedule(kStartKey);
             if (auto shown = std::move(m_shown)) shown();
-            requestImages();
+            // The sheets first: each is held twice while it is uploaded,
+            // best before the pages and the rest are held too.
             loadSheetsAndSounds();
+            requestImages();
         },
         0.f, kStartKey);
     return true;
@@ -172,6 +174,9 @@ void LoadingScene::requestImages() {
 
 void LoadingScene::loadSheetsAndSounds() {
     preloadLevelArt();
+    // Decoded now, while little is held, rather than at the switch while this
+    // screen's own background is still held too.
+    eng::TextureCache::getInstance().addImage(MainScene::kBackground);
     eng::AudioEngine* audio = eng::AudioEngine::getInstance();
     for (const char* effect : {"boom.mp3", "normalclear.mp3", "paopao.mp3", "colorfruit.mp3", "lineorrowclear.mp3",
                                "win_movestar.mp3"})

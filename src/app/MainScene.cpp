@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr const char* kBackground = "Main_BgImage.jpg";
 constexpr float kButtonScale = 1.2f;
 
 struct SwitchLook {

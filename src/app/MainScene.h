@@ -20,6 +20,8 @@ public:
     static constexpr int kMenuZ = 301;
     // Engine preference: the first press of play still leads into level 1.
     static constexpr const char* kFirstPlayKey = "ToLevel_1ZOP";
+    // The menu's background picture (the loading screen decodes it early).
+    static constexpr const char* kBackground = "Main_BgImage.jpg";
 
     static eng::Scene* createScene();
     static MainScene* create();

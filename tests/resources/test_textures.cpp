@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/FileUtils.h"
+#include "engine/SdlRenderer.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "EngineTest.h"
@@ -399,5 +400,51 @@ TEST_F(TextureTest, PicturesOfManyBandsDecodeEveryRowInPlace) {
                 }
             }
         EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST_F(TextureTest, AWindowThatKeepsOnlyUploadsTakesEachPictureAsItIsDecoded) {
+    // Larger than a band, with and without transparency: both upload paths.
+    constexpr int kW = 700, kH = 500;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x] =
+                SDL_MapRGBA(s->format, uint8_t(x), uint8_t(y), 90, 255);
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
+    const std::string opaque = tempDir() + "/opaque-large.png", rgba = tempDir() + "/rgba-large.png";
+    ASSERT_EQ(IMG_SavePNG(rgb, opaque.c_str()), 0);
+    ASSERT_EQ(IMG_SavePNG(s, rgba.c_str()), 0);
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(s);
+
+    auto drawn = [&](const std::string& path, bool keepOnlyUploads) {
+        auto renderer = SdlRenderer::createForSurface(kW, kH);
+        renderer->setDropPixelsAfterUpload(keepOnlyUploads);
+        textures().removeAllTextures();
+        Texture2D* texture = textures().addImage(path);
+        EXPECT_NE(texture, nullptr);
+        EXPECT_EQ(texture->getPixels().empty(), keepOnlyUploads);
+        EXPECT_EQ(renderer->getUploadedTextureCount(), keepOnlyUploads ? 1u : 0u);
+        const float w = float(kW), h = float(kH);
+        Quad quad;
+        quad.v[0] = {{0, 0}, {0, 1}};
+        quad.v[1] = {{w, 0}, {1, 1}};
+        quad.v[2] = {{0, h}, {0, 0}};
+        quad.v[3] = {{w, h}, {1, 0}};
+        renderer->beginFrame(Rect(0, 0, w, h));
+        renderer->drawQuad(texture, quad, Color4B::WHITE, BlendMode::Alpha);
+        renderer->endFrame();
+        SDL_Surface* frame = renderer->getSurface();
+        const auto* bytes = static_cast<const uint8_t*>(frame->pixels);
+        std::vector<uint8_t> shot(bytes, bytes + size_t(frame->pitch) * size_t(frame->h));
+        textures().removeAllTextures();
+        return shot;
+    };
+    for (const std::string& path : {opaque, rgba}) {
+        SCOPED_TRACE(path);
+        const std::vector<uint8_t> lazily = drawn(path, false);
+        ASSERT_FALSE(lazily.empty());
+        EXPECT_TRUE(drawn(path, true) == lazily);
     }
 }

@@ -60,7 +60,8 @@ public:
 
     // Frees a texture's own pixels once they are uploaded, so a picture is
     // held once (for a program with one renderer: no other can upload it then).
-    void setDropPixelsAfterUpload(bool on) { m_dropPixels = on; }
+    // Pictures are then uploaded as they are decoded into the texture cache.
+    void setDropPixelsAfterUpload(bool on);
 
     // Side of the square tiles a software frame is redrawn by, in output pixels.
     static constexpr int kTileSize = 128;

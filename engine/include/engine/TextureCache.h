@@ -48,6 +48,10 @@ public:
     void addImageAsync(const std::string& name, Callback callback);
     // Puts a texture made elsewhere (e.g. generated pixels) under a key.
     void addTexture(Texture2D* texture, const std::string& key);
+    // Called on the main thread with each picture decoded into the cache: a
+    // window that keeps pictures only as uploads takes it there and then, while
+    // less is held than when it is first drawn. Nothing by default.
+    void setDecodedHook(Callback hook) { m_decodedHook = std::move(hook); }
 
     // Looks up by name or full path; never loads and never logs.
     Texture2D* getTextureForKey(const std::string& name) const;
@@ -103,6 +107,9 @@ private:
     // Bumped by reset(); arrivals from before it are dropped.
     uint64_t m_generation = 1;
     bool m_sizesOnly = false;
+    Callback m_decodedHook;
+
+    void addDecoded(Texture2D* texture, const std::string& path);
 };
 
 }  // namespace eng

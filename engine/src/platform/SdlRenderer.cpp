@@ -11,6 +11,7 @@
 #include "SdlPixels16.h"
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 #include "resources/CopiedPages.h"
 
 namespace eng {
@@ -129,6 +130,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
 }
 
 SdlRenderer::~SdlRenderer() {
+    if (m_dropPixels) TextureCache::getInstance().setDecodedHook(nullptr);
     m_uploads->alive = false;
     for (auto& [texture, sdlTexture] : m_uploads->textures) SDL_DestroyTexture(sdlTexture);
     m_uploads->textures.clear();
@@ -137,6 +139,20 @@ SdlRenderer::~SdlRenderer() {
     if (m_scratch16) SDL_DestroyTexture(m_scratch16);
     SDL_DestroyRenderer(m_renderer);
     if (m_surface) SDL_FreeSurface(m_surface);
+}
+
+void SdlRenderer::setDropPixelsAfterUpload(bool on) {
+    m_dropPixels = on;
+    // A large picture costs twice its size while it is uploaded; uploading it
+    // on arrival does that before the rest of the loading is held too.
+    TextureCache::Callback upload;
+    if (on)
+        upload = [this](Texture2D* texture) {
+            uint64_t serial = 0;
+            bool opaque = false;
+            textureFor(texture, &serial, &opaque);
+        };
+    TextureCache::getInstance().setDecodedHook(std::move(upload));
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool allowAccelerated) {

@@ -35,6 +35,7 @@ void TextureCache::reset() {
     cache.m_decoding.clear();
     cache.removeAllTextures();
     cache.m_sizesOnly = false;
+    cache.m_decodedHook = nullptr;
 }
 
 // Once before the director goes (the loader posts to its scheduler) and once
@@ -71,6 +72,11 @@ void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
     }
 }
 
+void TextureCache::addDecoded(Texture2D* texture, const std::string& path) {
+    addTexture(texture, path);
+    if (texture && m_decodedHook && !texture->getPixels().empty()) m_decodedHook(texture);
+}
+
 Texture2D* TextureCache::addImage(const std::string& name, std::string* reason) {
     if (const auto it = m_textures.find(name); it != m_textures.end()) return it->second;
     const std::string path = FileUtils::getInstance().fullPathForFilename(name);
@@ -88,7 +94,7 @@ Texture2D* TextureCache::addImage(const std::string& name, std::string* reason) 
         return nullptr;
     }
     Texture2D* texture = textureFrom(image, m_sizesOnly, path);
-    addTexture(texture, path);
+    addDecoded(texture, path);
     return texture;
 }
 
@@ -120,7 +126,7 @@ size_t TextureCache::addImages(const std::vector<std::string>& names, unsigned t
     work();
     for (std::thread& worker : workers) worker.join();
     for (Pending& p : pending)
-        if (p.loaded) addTexture(textureFrom(p.image, sizeOnly, p.path), p.path);
+        if (p.loaded) addDecoded(textureFrom(p.image, sizeOnly, p.path), p.path);
     // In order, as one addImage each: cached ones are found, and missing or
     // broken ones log their line and their reason here.
     size_t found = 0;
@@ -204,7 +210,7 @@ void TextureCache::loaderLoop() {
                     Texture2D* texture = getTextureForKey(request.name);
                     if (!texture && decoded) {
                         texture = textureFrom(*image, request.sizeOnly, request.path);
-                        addTexture(texture, request.path);
+                        addDecoded(texture, request.path);
                     } else if (!texture && request.needsDecode && !request.path.empty()) {
                         log("TextureCache: cannot load \"%s\": %s", request.name.c_str(), error->c_str());
                     } else if (!texture && !request.needsDecode) {
