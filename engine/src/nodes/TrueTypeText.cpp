@@ -89,6 +89,22 @@ std::unique_ptr<FontFile> loadFontFile(const std::string& path) {
     return file;
 }
 
+// Whether two fonts hold the same bytes. Comparing reads every page of
+// both: each stretch is let go once compared, so neither file becomes
+// resident here, only where a face later draws from it.
+bool sameBytes(const FontFile& a, const FontFile& b) {
+    if (a.size != b.size) return false;
+    constexpr size_t kStretch = size_t(1) << 20;  // a whole number of pages
+    for (size_t at = 0; at < a.size; at += kStretch) {
+        const size_t n = std::min(kStretch, a.size - at);
+        const bool same = std::memcmp(a.data + at, b.data + at, n) == 0;
+        for (const FontFile* f : {&a, &b})
+            if (f->mapped) madvise(const_cast<uint8_t*>(f->data + at), n, MADV_DONTNEED);
+        if (!same) return false;
+    }
+    return true;
+}
+
 const FontFile* fontFile(const std::string& path) {
     FontRegistry& r = registry();
     if (const auto it = r.byName.find(path); it != r.byName.end()) return it->second;
@@ -96,7 +112,7 @@ const FontFile* fontFile(const std::string& path) {
     const FontFile* file = nullptr;
     if (loaded) {
         for (const auto& known : r.files)
-            if (known->size == loaded->size && std::memcmp(known->data, loaded->data, loaded->size) == 0) {
+            if (sameBytes(*known, *loaded)) {
                 file = known.get();
                 break;
             }
