@@ -60,22 +60,30 @@ double expectFramesAsIfDrawnInFull(eng::Renderer& testRenderer, int frames, cons
 }
 
 // Pictures drawn straight to a 300 x 200 software frame, `frames` times, each
-// frame compared with the same quads drawn in full.
+// frame compared with the same quads drawn in full; answers the share of
+// pixels redrawn after the first frame.
 using DrawFrame = std::function<void(eng::SdlRenderer&, int frame)>;
-void expectPicturesAsIfDrawnInFull(const DrawFrame& draw, int frames) {
+double expectPicturesAsIfDrawnInFull(const DrawFrame& draw, int frames) {
     auto sdl = eng::SdlRenderer::createForSurface(300, 200);
-    ASSERT_TRUE(sdl);
+    EXPECT_TRUE(sdl);
+    if (!sdl) return 1;
     SDL_Surface* surface = sdl->getSurface();
     const size_t bytes = size_t(surface->pitch) * size_t(surface->h);
     std::vector<uint8_t> shown(bytes);
+    double redrawn = 0;
     for (int frame = 0; frame < frames; ++frame) {
         sdl->beginFrame(eng::Rect(0, 0, 300, 200));
         draw(*sdl, frame);
         sdl->endFrame();
+        if (frame > 0) redrawn += double(sdl->getRedrawnPixels());
         std::memcpy(shown.data(), surface->pixels, bytes);
         sdl->redrawAll();
-        ASSERT_EQ(std::memcmp(shown.data(), surface->pixels, bytes), 0) << "frame " << frame;
+        if (std::memcmp(shown.data(), surface->pixels, bytes) != 0) {
+            ADD_FAILURE() << "frame " << frame << " differs from the same frame drawn in full";
+            break;
+        }
     }
+    return redrawn / (double(frames - 1) * 300.0 * 200.0);
 }
 
 eng::Quad rectQuad(float x, float y, float w, float h) {
@@ -127,6 +135,60 @@ TEST(PartialRedrawOfPictures, BackgroundsPastTheFrameAndPicturesHidingWhatIsUnde
                            eng::Color4B(255, 255, 255, 255), eng::BlendMode::Alpha);
             },
             30);
+    }
+}
+
+TEST(PartialRedrawOfPictures, ChangesAmongUnchangedQuadsAreRedrawnAndOnlyTheirTiles) {
+    const auto sprite = patterned(24, 24, 128, "sprite");
+    const eng::Color4B white(255, 255, 255, 255);
+    auto fill = [](eng::SdlRenderer& r, float x, float y, float w, float h, eng::Color4B c) {
+        r.drawQuad(nullptr, rectQuad(x, y, w, h), c, eng::BlendMode::Alpha);
+    };
+    struct Case {
+        const char* what;
+        DrawFrame draw;
+        double mostRedrawn;  // share of the frame
+    };
+    const Case cases[] = {
+        {"a translucent fill between two unchanged ones over it changes colour",
+         [&](eng::SdlRenderer& r, int frame) {
+             fill(r, 0, 0, 300, 200, eng::Color4B(10, 20, 30, 255));
+             r.drawQuad(sprite.get(), rectQuad(40, 90, 24, 24), white, eng::BlendMode::Alpha);
+             fill(r, 50, 100, 60, 40, eng::Color4B(uint8_t(frame * 40), 90, 10, 128));
+             r.drawQuad(sprite.get(), rectQuad(90, 120, 24, 24), white, eng::BlendMode::Alpha);
+             fill(r, 250, 150, 20, 20, eng::Color4B(200, 0, 0, 255));
+         },
+         0.3},
+        {"two overlapping pictures swap places in the stack",
+         [&](eng::SdlRenderer& r, int frame) {
+             fill(r, 0, 0, 300, 200, eng::Color4B(10, 20, 30, 255));
+             const eng::Quad a = rectQuad(140, 20, 40, 40), b = rectQuad(150, 30, 24, 24);
+             r.drawQuad(nullptr, frame % 2 ? a : b, eng::Color4B(0, 200, 0, 200), eng::BlendMode::Alpha);
+             r.drawQuad(sprite.get(), frame % 2 ? b : a, white, eng::BlendMode::Alpha);
+             fill(r, 250, 150, 20, 20, eng::Color4B(200, 0, 0, 255));
+         },
+         0.3},
+        {"a picture comes and goes between unchanged ones",
+         [&](eng::SdlRenderer& r, int frame) {
+             fill(r, 0, 0, 300, 200, eng::Color4B(10, 20, 30, 255));
+             fill(r, 20, 150, 30, 30, eng::Color4B(0, 0, 200, 255));
+             if (frame % 3 == 1) r.drawQuad(sprite.get(), rectQuad(30, 140, 24, 24), white, eng::BlendMode::Alpha);
+             fill(r, 35, 145, 10, 10, eng::Color4B(250, 250, 0, 160));
+             fill(r, 250, 20, 20, 20, eng::Color4B(200, 0, 0, 255));
+         },
+         0.3},
+        {"the first and the last picture move, all between stays",
+         [&](eng::SdlRenderer& r, int frame) {
+             r.drawQuad(sprite.get(), rectQuad(float(frame % 5) * 10, 10, 24, 24), white, eng::BlendMode::Alpha);
+             for (int i = 0; i < 4; ++i)
+                 fill(r, 140 + float(i) * 5, 20 + float(i) * 40, 100, 30, eng::Color4B(40, uint8_t(i * 60), 90, 200));
+             r.drawQuad(sprite.get(), rectQuad(260, 150 + float(frame % 3) * 5, 24, 24), white, eng::BlendMode::Alpha);
+         },
+         0.4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_LE(expectPicturesAsIfDrawnInFull(c.draw, 12), c.mostRedrawn);
     }
 }
 

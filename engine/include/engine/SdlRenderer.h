@@ -104,7 +104,9 @@ private:
     void flush();
     // Quads of this frame against the last one: marks the tiles they differ on.
     void markChangedTiles();
-    void markTiles(const Recorded& quad, std::vector<uint8_t>& tiles, uint8_t value) const;
+    // Calls `visit` with the index of each tile the quad reaches.
+    template <typename Visit>
+    void forTilesOf(const Recorded& quad, Visit&& visit) const;
     // Makes the underlay picture for the output's size; false where there is none.
     bool ensureUnderlay();
     void drawTiles(bool all);
@@ -154,6 +156,9 @@ private:
     int m_tilesX = 0, m_tilesY = 0;
     std::vector<uint8_t> m_dirtyTiles;
     std::vector<Recorded> m_frame, m_lastFrame;
+    // Per tile, which of the quads between the frames' common head and tail
+    // reach it, now and in the last frame; kept to save allocations.
+    std::vector<std::vector<uint32_t>> m_reachNow, m_reachBefore;
     // Each tile's bottom quads that stay the same from frame to frame (its
     // backgrounds), drawn alone into a picture of the output: a redrawn tile
     // copies them from there and draws only what lies above them.

@@ -691,26 +691,44 @@ void SdlRenderer::addPieces(const Recorded& r, bool stretched, const SDL_Rect& c
         }
 }
 
+template <typename Visit>
+void SdlRenderer::forTilesOf(const Recorded& r, Visit&& visit) const {
+    // Within its clip, so a clip that changes marks the tiles of both areas.
+    const SDL_Rect& area = r.area;
+    if (area.w <= 0 || area.h <= 0) return;
+    const int tx0 = std::max(0, area.x / kTileSize), tx1 = std::min(m_tilesX - 1, (area.x + area.w - 1) / kTileSize);
+    const int ty0 = std::max(0, area.y / kTileSize), ty1 = std::min(m_tilesY - 1, (area.y + area.h - 1) / kTileSize);
+    for (int ty = ty0; ty <= ty1; ++ty)
+        for (int tx = tx0; tx <= tx1; ++tx) visit(size_t(ty * m_tilesX + tx));
+}
 
 void SdlRenderer::markChangedTiles() {
-    // What both frames share at their start and their end is drawn alike; a
-    // pixel that no quad in between covers, before or now, keeps its colour.
+    // What both frames share at their start and their end is drawn alike.
     const size_t n = m_frame.size(), m = m_lastFrame.size();
     size_t head = 0;
     while (head < n && head < m && m_frame[head] == m_lastFrame[head]) ++head;
     size_t tail = 0;
     while (tail < n - head && tail < m - head && m_frame[n - 1 - tail] == m_lastFrame[m - 1 - tail]) ++tail;
-    for (size_t i = head; i < n - tail; ++i) markTiles(m_frame[i], m_dirtyTiles, 1);
-    for (size_t i = head; i < m - tail; ++i) markTiles(m_lastFrame[i], m_dirtyTiles, 1);
-}
-
-void SdlRenderer::markTiles(const Recorded& r, std::vector<uint8_t>& tiles, uint8_t value) const {
-    // Within its clip, so a clip that changes marks the tiles of both areas.
-    const SDL_Rect& area = r.area;
-    const int tx0 = area.x / kTileSize, tx1 = std::min(m_tilesX - 1, (area.x + area.w - 1) / kTileSize);
-    const int ty0 = area.y / kTileSize, ty1 = std::min(m_tilesY - 1, (area.y + area.h - 1) / kTileSize);
-    for (int ty = ty0; ty <= ty1; ++ty)
-        for (int tx = tx0; tx <= tx1; ++tx) tiles[size_t(ty * m_tilesX + tx)] = value;
+    // In between, a tile comes out as before when the quads reaching it are
+    // the same, in the same order: a change far off in the drawing order, or a
+    // quad that moved up or down the stack elsewhere, leaves it alone.
+    const size_t tiles = m_dirtyTiles.size();
+    auto gather = [&](const std::vector<Recorded>& quads, size_t from, size_t to,
+                      std::vector<std::vector<uint32_t>>& reach) {
+        reach.resize(tiles);
+        for (auto& list : reach) list.clear();
+        for (size_t i = from; i < to; ++i)
+            forTilesOf(quads[i], [&](size_t tile) { reach[tile].push_back(uint32_t(i)); });
+    };
+    gather(m_frame, head, n - tail, m_reachNow);
+    gather(m_lastFrame, head, m - tail, m_reachBefore);
+    for (size_t t = 0; t < tiles; ++t) {
+        const std::vector<uint32_t>& now = m_reachNow[t];
+        const std::vector<uint32_t>& before = m_reachBefore[t];
+        bool same = now.size() == before.size();
+        for (size_t k = 0; same && k < now.size(); ++k) same = m_frame[now[k]] == m_lastFrame[before[k]];
+        if (!same) m_dirtyTiles[t] = 1;
+    }
 }
 
 bool SdlRenderer::ensureUnderlay() {
