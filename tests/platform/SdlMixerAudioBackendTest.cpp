@@ -131,3 +131,36 @@ TEST_F(SdlMixerAudioBackendTest, NoDeviceAtAllStillNeverFails) {
     audio.stopMusic();
     EXPECT_FALSE(audio.isMusicPlaying());
 }
+
+TEST_F(SdlMixerAudioBackendTest, TheDeviceClosesWhileNothingPlaysAndOpensForTheNextSound) {
+    eng::SdlMixerAudioBackend audio;
+    ASSERT_TRUE(audio.isDeviceOpen());
+    // Nothing played yet: it closes by itself a little later.
+    for (int waited = 0; audio.isDeviceOpen() && waited < 5000; waited += 20) SDL_Delay(20);
+    EXPECT_FALSE(audio.isDeviceOpen());
+
+    // An effect and music bring it back at once; while either plays, paused
+    // or not, it stays open and neither is cut.
+    EXPECT_GE(audio.playEffect(path("click.wav"), true), 0);
+    EXPECT_TRUE(audio.isDeviceOpen());
+    audio.closeIfQuiet();
+    EXPECT_TRUE(audio.isDeviceOpen());
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    audio.stopAllEffects();
+    audio.playMusic(path("bgm.mp3"), true);
+    audio.pauseAll();
+    audio.closeIfQuiet();
+    audio.resumeAll();
+    EXPECT_TRUE(audio.isMusicPlaying());
+
+    audio.stopMusic();
+    audio.closeIfQuiet();
+    EXPECT_FALSE(audio.isDeviceOpen());
+    EXPECT_FALSE(audio.isMusicPlaying());
+    // Effects decoded before it closed still play after it opens again.
+    audio.preloadEffect(path("click.wav"));
+    audio.closeIfQuiet();
+    EXPECT_GE(audio.playEffect(path("click.wav"), false), 0);
+    EXPECT_EQ(audio.getCachedEffectCount(), 1u);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+}
