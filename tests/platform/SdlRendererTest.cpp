@@ -155,7 +155,9 @@ TEST_F(SdlRendererTest, UprightQuadsMatchTheTrianglePathPixelForPixel) {
     Quad region = rectQuad(20, 20, 60, 40);
     for (auto& v : region.v) v.uv.x = 0.25f + v.uv.x * 0.75f;
     draw(*renderer, tex.get(), region);
-    EXPECT_EQ(renderer->getBatchCount(), 2);  // two copies, no triangles
+    // Two copies on each tile of the frame, no triangles.
+    const int tiles = (100 + SdlRenderer::kTileSize - 1) / SdlRenderer::kTileSize;
+    EXPECT_EQ(renderer->getBatchCount(), 2 * tiles * tiles);
     // The same quad nudged off the axes by a hair takes the triangle path.
     auto reference = SdlRenderer::createForSurface(100, 100);
     Quad nudged = region;

@@ -64,7 +64,7 @@ public:
     void setDropPixelsAfterUpload(bool on);
 
     // Side of the square tiles a software frame is redrawn by, in output pixels.
-    static constexpr int kTileSize = 128;
+    static constexpr int kTileSize = 64;
     // Software renderers draw only what changed (on by default); GL draws every frame in full.
     void setPartialRedraw(bool on);
     bool usesPartialRedraw() const { return m_partial; }
