@@ -536,15 +536,14 @@ bool SdlRenderer::drawCopy16(const Recorded& r, const SDL_Rect& clip) {
     // Each piece is widened into the scratch picture, then copied one to one;
     // the pixels come out the same whichever target or tile they go to.
     const SDL_FRect dst{float(r.dst.x), float(r.dst.y), float(r.dst.w), float(r.dst.h)};
+    Uint32 format = 0;
+    if (SDL_QueryTexture(m_scratch16, &format, nullptr, nullptr, nullptr) != 0) return false;
     for (int y = area.y; y < area.y + area.h; y += kTileSize)
         for (int x = area.x; x < area.x + area.w; x += kTileSize) {
             const SDL_Rect piece{x, y, std::min(kTileSize, area.x + area.w - x), std::min(kTileSize, area.y + area.h - y)};
             void* pixels = nullptr;
             int pitch = 0;
-            Uint32 format = 0;
-            if (SDL_QueryTexture(m_scratch16, &format, nullptr, nullptr, nullptr) != 0 ||
-                SDL_LockTexture(m_scratch16, nullptr, &pixels, &pitch) != 0)
-                return false;
+            if (SDL_LockTexture(m_scratch16, nullptr, &pixels, &pitch) != 0) return false;
             SDL_Surface* into = SDL_CreateRGBSurfaceWithFormatFrom(pixels, kTileSize, kTileSize, 32, pitch, format);
             const SDL_FRect shifted{dst.x - float(x), dst.y - float(y), dst.w, dst.h};
             const SDL_Rect local{0, 0, piece.w, piece.h};
