@@ -118,8 +118,10 @@ bool KernelGame::init() {
     initMap(0);
     initUI();
     initMapFrame();
-    // The booster bar refreshes its stock every frame.
-    scheduleUpdate();
+    // The booster bar shows the store's stock as it is on every frame; the
+    // store changes only on the player's doing or a timer, which wake a
+    // waiting window anyway, so the check keeps none awake.
+    scheduleUpdate(true);
     startHintTimer();
     // Whether the first spawn brings a collectible, and where collectibles leave.
     setCollectibleArmed(needToGenerateDragonCandy());

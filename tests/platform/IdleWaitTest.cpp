@@ -30,7 +30,14 @@ TEST_F(IdleWaitTest, NextTimerDueCountsDownWithSteppedTime) {
     EXPECT_NEAR(scheduler()->getTimeToNextTimer(), 0.5, 1e-3);
     scheduler()->setTimeScale(1.f);
 
-    // A per-frame update needs every frame.
+    // One that only watches for what input or timers changed runs on every
+    // frame there is, but asks for none; a per-frame update needs every frame.
+    int watched = 0;
+    scheduler()->scheduleUpdate([&](float) { ++watched; }, &a, 0, false, true);
+    scheduler()->resumeTarget(&a);
+    EXPECT_NEAR(scheduler()->getTimeToNextTimer(), 1.0, 1e-3);
+    step(0.5f);
+    EXPECT_EQ(watched, 30);
     scheduler()->scheduleUpdate([](float) {}, &b, 0, false);
     EXPECT_EQ(scheduler()->getTimeToNextTimer(), 0);
 }

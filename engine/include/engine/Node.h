@@ -115,7 +115,9 @@ public:
     virtual void cleanup();
 
     // --- timers (through the director's scheduler, paused while not running) ---
-    void scheduleUpdate();
+    // `watching`: update() only looks for changes input or timers made (see
+    // Scheduler::scheduleUpdate), so it keeps no waiting window awake.
+    void scheduleUpdate(bool watching = false);
     void unscheduleUpdate();
     // Called every frame after scheduleUpdate().
     virtual void update(float dt);

@@ -31,7 +31,10 @@ public:
 
     // One per-frame update per target, called with the frame's dt. Lower
     // priority runs first; equal priorities run in the order they were added.
-    void scheduleUpdate(Callback callback, void* target, int priority, bool paused);
+    // A `watching` update only looks at what input, a timer or another thread
+    // changed (the store, say), all of which wake a waiting loop: it runs on
+    // every frame there is but asks for none.
+    void scheduleUpdate(Callback callback, void* target, int priority, bool paused, bool watching = false);
     void unscheduleUpdate(void* target);
 
     void unscheduleAllForTarget(void* target);
@@ -55,7 +58,7 @@ public:
     // the desktop loop keeps drawing while something may change.
     bool hasActiveTimers() const;
     // Seconds of real time until the next interval timer fires: 0 while a
-    // per-frame update or a main-thread call is pending, below 0 when nothing
+    // per-frame update (not a watching one) or a main-thread call is pending, below 0 when nothing
     // is scheduled at all. An idle desktop loop sleeps that long.
     double getTimeToNextTimer() const;
 

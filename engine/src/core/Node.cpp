@@ -307,8 +307,8 @@ void Node::cleanup() {
 
 // --- timers ---
 
-void Node::scheduleUpdate() {
-    scheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, 0, !m_running);
+void Node::scheduleUpdate(bool watching) {
+    scheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, 0, !m_running, watching);
 }
 
 void Node::unscheduleUpdate() { scheduler()->unscheduleUpdate(this); }

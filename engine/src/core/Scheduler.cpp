@@ -31,6 +31,7 @@ struct UpdateEntry {
     Scheduler::Callback callback;
     void* target = nullptr;
     int priority = 0;
+    bool watching = false;
     bool removed = false;
 };
 
@@ -159,13 +160,14 @@ bool Scheduler::isScheduled(const std::string& key, void* target) const {
     return m_impl->findTimer(key, target) != nullptr;
 }
 
-void Scheduler::scheduleUpdate(Callback callback, void* target, int priority, bool paused) {
+void Scheduler::scheduleUpdate(Callback callback, void* target, int priority, bool paused, bool watching) {
     if (!callback) return;
     unscheduleUpdate(target);
     auto u = std::make_shared<UpdateEntry>();
     u->callback = std::move(callback);
     u->target = target;
     u->priority = priority;
+    u->watching = watching;
     auto& list = m_impl->updates;
     auto pos = std::upper_bound(list.begin(), list.end(), priority,
                                 [](int p, const std::shared_ptr<UpdateEntry>& e) { return p < e->priority; });
@@ -267,7 +269,7 @@ double Scheduler::getTimeToNextTimer() const {
         if (!m_impl->mainThreadQueue.empty()) return 0;
     }
     for (const auto& u : m_impl->updates)
-        if (!u->removed && !m_impl->paused(u->target)) return 0;
+        if (!u->removed && !u->watching && !m_impl->paused(u->target)) return 0;
     double next = -1;
     for (const auto& t : m_impl->timers) {
         if (t->removed || m_impl->paused(t->target)) continue;
