@@ -62,6 +62,9 @@ constexpr int kGoalBannerTag = 1112;
 constexpr int kGoodTag = -3665;
 constexpr int kWonderfulTag = -3666;
 constexpr int kPerfectTag = -3667;
+// The character's animations, by their place in "sweetchefgirl.skel".
+constexpr int kIdleAnimation = 2;
+constexpr int kJumpAnimation = 3;
 // The display slides this far down into view when the board is built.
 constexpr float kSlideIn = 82.f;
 // Above the board's pieces and effects.
@@ -189,11 +192,12 @@ void TopGame::buildPersonPanel() {
         Girl_Person->setPosition(Vec2(-2, -66));
         Girl_Person->setScale(0.85f);
         addChild(Girl_Person, 204);
-        Girl_Person->playAnimation(2, false);
+        // Her idle sway only decorates the wait: it may come at the calm rate.
+        Girl_Person->playAnimation(kIdleAnimation, false, true);
         // Back to idle whenever she has finished what she was doing.
         schedule(
             [](float) {
-                if (Girl_Person && !Girl_Person->isPlaying()) Girl_Person->playAnimation(2, false);
+                if (Girl_Person && !Girl_Person->isPlaying()) Girl_Person->playAnimation(kIdleAnimation, false, true);
             },
             3.f, "girl_idle");
     }
@@ -641,7 +645,7 @@ void TopGame::PersonEat(int /*unused*/) {
 }
 
 void TopGame::PersonJump(int /*unused*/) {
-    if (Girl_Person) Girl_Person->playAnimation(3, true);
+    if (Girl_Person) Girl_Person->playAnimation(kJumpAnimation, true);
 }
 
 // ---------------------------------------------------------------- settings

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "EngineTest.h"
+#include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/PlistReader.h"
@@ -44,9 +45,9 @@ bool showsFrame(eng::Node* bone, const std::string& frame) {
 TEST_F(SkeletonTest, LoadsBonesIntoATreeInTheSetupPose) {
     SkeletonAnimation* s = loadTiny();
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->getAnimationCount(), 3);
+    EXPECT_EQ(s->getAnimationCount(), 4);
     EXPECT_EQ(s->getAnimationName(0), "wave");
-    EXPECT_EQ(s->getAnimationName(3), "");
+    EXPECT_EQ(s->getAnimationName(4), "");
     EXPECT_EQ(s->findAnimation("hop"), 1);
     EXPECT_EQ(s->findAnimation("dance"), -1);
     EXPECT_FLOAT_EQ(s->getAnimationDuration(1), 0.5f);
@@ -145,7 +146,7 @@ TEST_F(SkeletonTest, LoopingWrapsAndSwitchingResetsToTheSetupPose) {
 
     // An index out of range changes nothing.
     clearLog();
-    EXPECT_FALSE(s->playAnimation(3, false));
+    EXPECT_FALSE(s->playAnimation(s->getAnimationCount(), false));
     EXPECT_FALSE(s->playAnimation(-1, false));
     EXPECT_EQ(logLines().size(), 2u);
     EXPECT_EQ(s->getCurrentAnimation(), 0);
@@ -161,6 +162,55 @@ TEST_F(SkeletonTest, LoopingWrapsAndSwitchingResetsToTheSetupPose) {
     ASSERT_TRUE(s->playAnimation(2, false));
     EXPECT_TRUE(s->isPlaying());
     frames(1);
+    EXPECT_FALSE(s->isPlaying());
+}
+
+// A waiting window sleeps as long as the pose stays as it is: stepping that
+// long changes it, stepping a little less changes nothing, not even the
+// scene's revision (which would draw a frame for nothing).
+TEST_F(SkeletonTest, ThePoseTellsHowLongItStaysAsItIs) {
+    SkeletonAnimation* s = loadTiny();
+    ASSERT_NE(s, nullptr);
+    eng::Node* body = s->getBone("body");
+    eng::ActionManager* actions = eng::Director::getInstance()->getActionManager();
+    ASSERT_TRUE(s->playAnimation(s->findAnimation("rest"), false, true));
+    EXPECT_TRUE(actions->motion().onlyIdle);
+    struct Change {
+        double quiet;  // how long the pose holds from here
+        float y;       // then the body's height
+        const char* frame;
+    };
+    const Change changes[] = {
+        {0.5, 22.5f, "body.png"},         // held to 0.4 s, shown from the step after it
+        {0.05, 22.5f, "body_blink.png"},  // the frame key between two steps
+        {0.05, 25.f, "body_blink.png"},   // one step of the rate
+        {0.1, 27.5f, "body_blink.png"},
+        {0.1, 30.f, "body_blink.png"},
+    };
+    double late = 0;  // how far each step went past the change before
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.y);
+        ASSERT_NEAR(actions->motion().quietFor, change.quiet - late, 1e-4);
+        const uint64_t revision = eng::Node::sceneRevision();
+        eng::Director::getInstance()->mainLoop(float(change.quiet - late - 0.005));
+        EXPECT_EQ(eng::Node::sceneRevision(), revision);
+        eng::Director::getInstance()->mainLoop(0.006f);
+        EXPECT_NEAR(body->getPositionY(), change.y, 1e-3);
+        EXPECT_TRUE(showsFrame(body, change.frame));
+        late = 0.001;
+    }
+    // Held to the end, then nothing is left to wait for.
+    EXPECT_NEAR(actions->motion().quietFor, 0.2 - 0.001, 1e-3);
+    eng::Director::getInstance()->mainLoop(0.2f);
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_FALSE(actions->motion().any);
+
+    // An animation that is not idle keeps the window at its full rate, and
+    // removing the node's actions stops it.
+    ASSERT_TRUE(s->playAnimation(0, false));
+    EXPECT_FALSE(actions->motion().onlyIdle);
+    EXPECT_EQ(actions->motion().quietFor, 0.0);
+    s->stopAllActions();
     EXPECT_FALSE(s->isPlaying());
 }
 
@@ -215,6 +265,7 @@ TEST(SkeletonData, MalformedDescriptionsAreRefused) {
         {bones(bone("a", "b") + bone("b", "c") + bone("c", "a")), "ancestor"},
         {bones(bone("a", "a")), "ancestor"},
         {withAnimation("<dict><key>duration</key><real>-1</real></dict>"), "negative"},
+        {withAnimation("<dict><key>rate</key><real>-10</real></dict>"), "negative rate"},
         {withAnimation("<dict><key>tracks</key><array><dict><key>bone</key><string>z</string></dict></array></dict>"),
          "\"z\""},
         {withAnimation("<dict><key>tracks</key><array><dict><key>bone</key><string>a</string><key>keys</key>"

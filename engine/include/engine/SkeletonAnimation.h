@@ -19,6 +19,9 @@
 //   "animations": array of dicts (animation i = the i-th entry):
 //     "name"      text
 //     "duration"  seconds
+//     "rate"      poses a second for the interpolated fields, for a slow
+//                 motion that looks the same sampled less often (default 0:
+//                 every frame); "frame" keys still switch at their own times
 //     "tracks"    array of dicts:
 //       "bone"    the bone it moves
 //       "keys"    array of dicts: "t" (seconds from the start) and any of
@@ -44,10 +47,12 @@
 // bone, a key without "t", a negative duration) makes create() answer
 // nothing. A frame missing from the sheet leaves that bone without an image.
 //
-// Time advances in update() (the node schedules it when created), so the
-// director's clock drives it and it pauses with the node. A non-looping
-// animation ends on the frame whose time reaches its duration, leaving its
-// final pose; a looping one wraps around.
+// Time advances in an action the node runs while an animation plays, so the
+// director's clock drives it, it pauses with the node, and a waiting window
+// learns how long the pose stays as it is (held keys, the steps of "rate")
+// and sleeps through that. A non-looping animation ends on the frame whose
+// time reaches its duration, leaving its final pose; a looping one wraps
+// around.
 #pragma once
 
 #include <memory>
@@ -56,6 +61,8 @@
 #include "engine/Node.h"
 
 namespace eng {
+
+class SkeletonClock;
 
 class SkeletonAnimation : public Node {
 public:
@@ -73,8 +80,9 @@ public:
 
     // Resets every bone to the setup pose, then plays animation `index` from
     // its start. Answers false (and logs) for an index out of range, leaving
-    // what was playing untouched.
-    bool playAnimation(int index, bool loop);
+    // what was playing untouched. An `idle` animation only decorates a waiting
+    // screen: like a loop, it may be drawn at the window's calm rate.
+    bool playAnimation(int index, bool loop, bool idle = false);
     // Stops where it is; the pose stays.
     void stopAnimation();
     bool isPlaying() const;
@@ -86,12 +94,16 @@ public:
     // The node of a bone, or nothing.
     Node* getBone(const std::string& name) const;
 
-    void update(float dt) override;
+    // The action that plays the current animation.
+    static constexpr int kClockTag = 0x5ce1;
 
 private:
+    friend class SkeletonClock;
     SkeletonAnimation();
     bool initWithName(const std::string& name);
-    void applyPose(float time);
+    void advance(float dt);
+    double secondsUntilChange() const;
+    void applyPose(double time);
 
     struct Data;
     std::unique_ptr<Data> m_data;

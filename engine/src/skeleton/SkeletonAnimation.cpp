@@ -1,11 +1,13 @@
 #include "engine/SkeletonAnimation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <tuple>
 
+#include "engine/Action.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/PlistReader.h"
@@ -60,6 +62,21 @@ struct SkeletonAnimation::Data {
     double time = 0.0;
 };
 
+// Plays the skeleton's current animation on the director's clock.
+class SkeletonClock : public Action {
+public:
+    SkeletonClock(SkeletonAnimation* skeleton, bool loop) : m_skeleton(skeleton), m_loop(loop) {}
+    Action* clone() const override { return new SkeletonClock(m_skeleton, m_loop); }
+    bool isDone() const override { return !m_skeleton->m_data->playing; }
+    bool runsForever() const override { return m_loop; }
+    double secondsUntilChange() const override { return m_skeleton->secondsUntilChange(); }
+    void step(float dt) override { m_skeleton->advance(dt); }
+
+private:
+    SkeletonAnimation* m_skeleton;  // the action's target, alive while it runs
+    bool m_loop;
+};
+
 SkeletonAnimation::SkeletonAnimation() : m_data(std::make_unique<Data>()) {}
 SkeletonAnimation::~SkeletonAnimation() = default;
 
@@ -97,8 +114,7 @@ bool SkeletonAnimation::initWithName(const std::string& name) {
         Node* parent = bone.parent < 0 ? static_cast<Node*>(this) : m_data->nodes[size_t(bone.parent)].node;
         parent->addChild(bn.node, bone.z);
     }
-    applyPose(0.f);
-    scheduleUpdate();
+    applyPose(0.0);
     return true;
 }
 
@@ -122,22 +138,32 @@ float SkeletonAnimation::getAnimationDuration(int index) const {
     return m_data->skeleton->animations[size_t(index)].duration;
 }
 
-bool SkeletonAnimation::playAnimation(int index, bool loop) {
+bool SkeletonAnimation::playAnimation(int index, bool loop, bool idle) {
     if (index < 0 || index >= getAnimationCount()) {
         log("SkeletonAnimation: no animation %d (there are %d)", index, getAnimationCount());
         return false;
     }
+    stopActionByTag(kClockTag);
     m_data->current = index;
     m_data->loop = loop;
     m_data->playing = true;
     m_data->time = 0.0;
-    applyPose(0.f);
+    applyPose(0.0);
+    auto* clock = new SkeletonClock(this, loop);
+    clock->autorelease();
+    clock->setTag(kClockTag);
+    clock->setIdleMotion(idle);
+    runAction(clock);
     return true;
 }
 
-void SkeletonAnimation::stopAnimation() { m_data->playing = false; }
+void SkeletonAnimation::stopAnimation() {
+    m_data->playing = false;
+    stopActionByTag(kClockTag);
+}
 
-bool SkeletonAnimation::isPlaying() const { return m_data->playing; }
+// Removing the node's actions stops the animation too.
+bool SkeletonAnimation::isPlaying() const { return m_data->playing && getActionByTag(kClockTag); }
 
 int SkeletonAnimation::getCurrentAnimation() const { return m_data->current; }
 
@@ -148,7 +174,7 @@ Node* SkeletonAnimation::getBone(const std::string& name) const {
     return i < 0 ? nullptr : m_data->nodes[size_t(i)].node;
 }
 
-void SkeletonAnimation::update(float dt) {
+void SkeletonAnimation::advance(float dt) {
     Data& d = *m_data;
     if (!d.playing) return;
     const double duration = d.skeleton->animations[size_t(d.current)].duration;
@@ -164,10 +190,18 @@ void SkeletonAnimation::update(float dt) {
             d.time = 0.0;  // a looping animation of no length holds its pose
         }
     }
-    applyPose(float(d.time));
+    applyPose(d.time);
 }
 
-void SkeletonAnimation::applyPose(float time) {
+double SkeletonAnimation::secondsUntilChange() const {
+    const Data& d = *m_data;
+    if (!d.playing) return 1e9;
+    const AnimationData& anim = d.skeleton->animations[size_t(d.current)];
+    // The end changes the pose too when a loop starts over.
+    return std::max(0.0, std::min(poseChangesAt(anim, d.time), double(anim.duration)) - d.time);
+}
+
+void SkeletonAnimation::applyPose(double time) {
     Data& d = *m_data;
     const auto& bones = d.skeleton->bones;
     for (size_t i = 0; i < bones.size(); ++i) {
@@ -175,8 +209,11 @@ void SkeletonAnimation::applyPose(float time) {
         if (!bones[i].setupFrame.empty()) d.poses[i].frame = &bones[i].setupFrame;
     }
     if (d.current >= 0) {
-        for (const TrackData& track : d.skeleton->animations[size_t(d.current)].tracks)
-            sampleTrack(track, time, d.poses[size_t(track.bone)]);
+        const AnimationData& anim = d.skeleton->animations[size_t(d.current)];
+        // The final pose is the last keys' even when the duration falls between steps.
+        const double fieldsAt = d.playing ? fieldTime(anim, time) : time;
+        for (const TrackData& track : anim.tracks)
+            sampleTrack(track, float(fieldsAt), float(time), d.poses[size_t(track.bone)]);
     }
     for (size_t i = 0; i < bones.size(); ++i) {
         const BonePose& pose = d.poses[i];
@@ -187,7 +224,9 @@ void SkeletonAnimation::applyPose(float time) {
         bn.node->setScaleX(v[size_t(BoneField::ScaleX)]);
         bn.node->setScaleY(v[size_t(BoneField::ScaleY)]);
         const float opacity = std::round(v[size_t(BoneField::Opacity)]);
-        bn.node->setOpacity(uint8_t(opacity < 0.f ? 0.f : opacity > 255.f ? 255.f : opacity));
+        const auto shown = uint8_t(opacity < 0.f ? 0.f : opacity > 255.f ? 255.f : opacity);
+        // Setting the same opacity still marks the scene for drawing.
+        if (shown != bn.node->getOpacity()) bn.node->setOpacity(shown);
         if (bn.sprite && pose.frame && !pose.frame->empty() && *pose.frame != bn.shownFrame) {
             // Remember the name even if it fails, so a missing frame logs once.
             bn.shownFrame = *pose.frame;

@@ -1,12 +1,16 @@
 #include "skeleton/SkeletonData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "engine/PlistReader.h"
 
 namespace eng {
 namespace {
+
+// A time on a step boundary, worked out in floats, may fall a hair short.
+constexpr double kStepEpsilon = 1e-6;
 
 constexpr const char* kFieldNames[kBoneFieldCount] = {"x", "y", "rotation", "scaleX", "scaleY", "opacity"};
 
@@ -147,6 +151,11 @@ bool parseAnimations(const Value& list, SkeletonData& out, std::string& error) {
             error = where + " has a negative duration";
             return false;
         }
+        anim.rate = v["rate"].asFloat();
+        if (!(anim.rate >= 0.f)) {
+            error = where + " has a negative rate";
+            return false;
+        }
         const Value& tracks = v["tracks"];
         if (!tracks.isNull() && !isArray(tracks)) {
             error = where + ": \"tracks\" is not an array";
@@ -175,6 +184,20 @@ float sampleField(const std::vector<std::pair<float, float>>& keys, float t) {
     return prev->second + (next->second - prev->second) * u;
 }
 
+// When a field of these keys, sampled at t, begins to change: t while it
+// moves, the start of the next moving stretch while it holds, `never` when it
+// holds to its last key.
+double fieldMovesAfter(const std::vector<std::pair<float, float>>& keys, double t, double never) {
+    const float held = sampleField(keys, float(t));
+    auto next = std::upper_bound(keys.begin(), keys.end(), float(t),
+                                 [](float time, const auto& key) { return time < key.first; });
+    if (next != keys.begin() && next != keys.end() && next->second != held) return t;
+    for (; next != keys.end(); ++next) {
+        if (next->second != held) return double((next - 1)->first);
+    }
+    return never;
+}
+
 }  // namespace
 
 int SkeletonData::findBone(const std::string& name) const {
@@ -201,14 +224,50 @@ bool parseSkeleton(const Value& root, SkeletonData& out, std::string& error) {
     return true;
 }
 
-void sampleTrack(const TrackData& track, float t, BonePose& pose) {
+double fieldTime(const AnimationData& anim, double t) {
+    if (anim.rate <= 0.f) return t;
+    return std::floor(t * anim.rate + kStepEpsilon) / anim.rate;
+}
+
+void sampleTrack(const TrackData& track, float fieldsAt, float framesAt, BonePose& pose) {
     for (size_t f = 0; f < kBoneFieldCount; ++f) {
-        if (!track.fields[f].empty()) pose.values[f] = sampleField(track.fields[f], t);
+        if (!track.fields[f].empty()) pose.values[f] = sampleField(track.fields[f], fieldsAt);
     }
     for (const auto& [time, frame] : track.frames) {
-        if (time > t) break;
+        if (time > framesAt) break;
         pose.frame = &frame;
     }
+}
+
+double poseChangesAt(const AnimationData& anim, double t) {
+    const double never = double(anim.duration) + 1.0;
+    const double fieldsAt = fieldTime(anim, t);
+    // The interpolated fields: from the sampled time on, each stays put up to
+    // the key where it starts to move again.
+    double moves = never;
+    for (const TrackData& track : anim.tracks) {
+        for (const auto& keys : track.fields) {
+            if (!keys.empty()) moves = std::min(moves, fieldMovesAfter(keys, fieldsAt, never));
+        }
+    }
+    double at = never;
+    if (moves < never) {
+        // Stepped fields show the move at the first step after it begins.
+        at = anim.rate > 0.f ? (std::floor(moves * anim.rate + kStepEpsilon) + 1.0) / anim.rate : moves;
+    }
+    // Frames switch at their own keys, when the name differs.
+    for (const TrackData& track : anim.tracks) {
+        const std::string* shown = nullptr;
+        for (const auto& [time, frame] : track.frames) {
+            if (double(time) <= t) {
+                shown = &frame;
+            } else if (!shown || frame != *shown) {
+                at = std::min(at, double(time));
+                break;
+            }
+        }
+    }
+    return at;
 }
 
 }  // namespace eng

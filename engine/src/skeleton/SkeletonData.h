@@ -42,6 +42,9 @@ struct TrackData {
 struct AnimationData {
     std::string name;
     float duration = 0.f;
+    // Poses a second for the interpolated fields (0: every frame); frames
+    // still switch at their own keys.
+    float rate = 0.f;
     std::vector<TrackData> tracks;
 };
 
@@ -56,7 +59,16 @@ struct SkeletonData {
 // Answers false with a one-line `error` when the description is malformed.
 bool parseSkeleton(const Value& root, SkeletonData& out, std::string& error);
 
-// The pose of `track`'s bone at time t, starting from `pose` (its setup pose).
-void sampleTrack(const TrackData& track, float t, BonePose& pose);
+// The time an animation's interpolated fields are sampled at, time t into it:
+// t itself, or the last step of its rate.
+double fieldTime(const AnimationData& anim, double t);
+
+// The pose of `track`'s bone, its fields at fieldsAt and its frame at
+// framesAt, starting from `pose` (its setup pose).
+void sampleTrack(const TrackData& track, float fieldsAt, float framesAt, BonePose& pose);
+
+// The first time after t at which the pose of `anim` differs from its pose at
+// t, or a value past its duration when it stays as it is to the end.
+double poseChangesAt(const AnimationData& anim, double t);
 
 }  // namespace eng
