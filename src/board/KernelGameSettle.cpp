@@ -173,6 +173,10 @@ bool KernelGame::isNotRestartBox(CandyBox* piece, CandyBox* gapPiece, int type, 
 void KernelGame::showHint(const std::vector<CandyBox*>& pieces) {
     // Two beats in 0.8 s: the cells light up and the pieces swell, so the
     // player sees the three that line up (a piece that vanished read as a fault).
+    // The hint comes to a player who has left the board alone, so while
+    // nothing else moves it may come at the calm rate: four frames a beat,
+    // each swelling a piece by a few pixels and easing in and out, which
+    // reads as a smooth pulse; the player's first touch brings the full rate.
     constexpr float kBeat = 0.2f;
     for (CandyBox* piece : pieces) {
         if (!piece) continue;
@@ -181,14 +185,18 @@ void KernelGame::showHint(const std::vector<CandyBox*>& pieces) {
             dot->stopAllActions();
             dot->setVisible(true);
             dot->setOpacity(0);
-            dot->runAction(Sequence::create(FadeTo::create(kBeat, 255), FadeTo::create(kBeat, 110),
+            Action* glow = Sequence::create(FadeTo::create(kBeat, 255), FadeTo::create(kBeat, 110),
                                             FadeTo::create(kBeat, 255), FadeTo::create(kBeat, 0),
-                                            CallFunc::create([dot] { dot->setVisible(false); })));
+                                            CallFunc::create([dot] { dot->setVisible(false); }));
+            glow->setIdleMotion(true);
+            dot->runAction(glow);
         }
-        piece->runAction(Sequence::create(EaseSineOut::create(ScaleTo::create(kBeat, 1.15f)),
-                                          EaseSineIn::create(ScaleTo::create(kBeat, 1.f)),
-                                          EaseSineOut::create(ScaleTo::create(kBeat, 1.15f)),
-                                          EaseSineIn::create(ScaleTo::create(kBeat, 1.f))));
+        Action* swell = Sequence::create(EaseSineOut::create(ScaleTo::create(kBeat, 1.15f)),
+                                         EaseSineIn::create(ScaleTo::create(kBeat, 1.f)),
+                                         EaseSineOut::create(ScaleTo::create(kBeat, 1.15f)),
+                                         EaseSineIn::create(ScaleTo::create(kBeat, 1.f)));
+        swell->setIdleMotion(true);
+        piece->runAction(swell);
     }
 }
 

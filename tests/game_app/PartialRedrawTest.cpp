@@ -234,4 +234,26 @@ TEST_F(PartialRedrawInPlay, ALevelInCascadeLooksAsIfDrawnInFull) {
     EXPECT_GE(swaps, 3);
 }
 
+TEST_F(PartialRedrawInPlay, ALevelWaitingForASwapLooksAsIfDrawnInFullWhileItsHintPulses) {
+    ASSERT_NE(openScene(std::vector<std::string>(8, ". . . . . . . ."), 99, {{11, 999}}), nullptr);
+    // The hint comes 12 s after the board settled under the goal banner, a
+    // little under 10 s after it left; its cells and pieces pulse while the
+    // character sways.
+    step(9.f);
+    int hintFrames = 0;
+    const double redrawn = expectFramesAsIfDrawnInFull(renderer(), 100, [&](int) {
+        for (int r = 0; r < KernelGame::Row_InMap; ++r)
+            for (int c = 0; c < KernelGame::Col_InMap; ++c) {
+                const eng::Sprite* dot = KernelGame::guandianBox_Arr[r][c];
+                if (dot && dot->isVisible()) {
+                    ++hintFrames;
+                    return;
+                }
+            }
+    });
+    EXPECT_GT(hintFrames, 30);
+    EXPECT_LT(redrawn, 0.2);
+}
+
 }  // namespace
+

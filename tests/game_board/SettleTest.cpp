@@ -10,7 +10,10 @@
 #include "board/CandyBox.h"
 #include "board/EffBox.h"
 #include "board/KernelGame.h"
+#include "engine/Action.h"
 #include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/Scheduler.h"
 #include "engine/Sprite.h"
 #include "level/TopGame.h"
 
@@ -234,6 +237,12 @@ TEST_F(Settle, TheHintComesAfterTwelveIdleSecondsAndAgainTwelveLater) {
     EXPECT_TRUE(shownDots().empty()) << "12 s after the board was built, but only 6.5 s after the turn";
     step(5.6f);
     EXPECT_EQ(shownDots(), hint);
+    // It decorates a wait, so a window left alone may draw it at its calm
+    // rate, and the stock check does not keep that window awake.
+    const eng::ActionManager::Motion motion = eng::Director::getInstance()->getActionManager()->motion();
+    EXPECT_TRUE(motion.any);
+    EXPECT_TRUE(motion.onlyIdle);
+    EXPECT_GT(eng::Director::getInstance()->getScheduler()->getTimeToNextTimer(), 0.0);
     step(1.f);
     EXPECT_TRUE(shownDots().empty());
     step(11.f);
