@@ -82,7 +82,9 @@ bool LevelsScene::init() {
     if (m_hud) addChild(m_hud, MapHud::kZOrder);
     GameRandom::seedForNewBoard();
     schedule([this](float) { spawnDrift(); }, MapDecorations::kDriftInterval, kDriftKey);
-    scheduleUpdate();
+    // Keeps the scroll in bounds and the pages out of view hidden; the scroll
+    // moves only by the player or an action, so it keeps no waiting map awake.
+    scheduleUpdate(true);
     if (m_welcomePending) showWelcome();
     MapRewards::offerDailyReward(this);
     return true;

@@ -138,7 +138,10 @@ void MapTopBar::buildBackAndWheel() {
 
 void MapTopBar::onEnter() {
     Node::onEnter();
-    scheduleUpdate();
+    // The bars show the lives, their clock and the coins as they are on
+    // every frame; those change only by the life timer or the player, which
+    // wake a waiting window anyway, so the check keeps none awake.
+    scheduleUpdate(true);
 }
 
 void MapTopBar::openGetLives() {

@@ -12,6 +12,7 @@
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Ref.h"
+#include "engine/Scheduler.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "level/TopGame.h"
@@ -287,6 +288,21 @@ TEST_F(MapEntry, NoOfferWhileTheWelcomeIsPendingOrTheRewardTaken) {
     enterMap();
     settle();
     EXPECT_EQ(find<DailyRewardLayer>(), nullptr);
+}
+
+TEST_F(MapBar, AMapLeftAloneAsksForNoFrameYetItsClockStillTicks) {
+    LifeSystem* lives = LifeSystem::getInstance();
+    lives->addLives(4 - lives->getCurLives());
+    LifeSystem::_defaultOneLifeTime = 600;
+    LifeSystem::_counterForOneLives = 30;
+    enterMap();
+    frames(1);
+    // Only timers are due (the life clock, the next drifting sweet): a
+    // waiting window may sleep until the first of them.
+    EXPECT_GT(eng::Director::getInstance()->getScheduler()->getTimeToNextTimer(), 0);
+    EXPECT_EQ(bar()->countdownLabel()->getString(), "09:30");
+    step(1.f);
+    EXPECT_EQ(bar()->countdownLabel()->getString(), "09:29");
 }
 
 }  // namespace
