@@ -173,7 +173,8 @@ void LoadingScene::requestImages() {
 }
 
 void LoadingScene::loadSheetsAndSounds() {
-    preloadLevelArt();
+    // The sheets only the levels and the map draw wait for the play press.
+    registerLevelArt();
     // Decoded now, while little is held, rather than at the switch while this
     // screen's own background is still held too.
     eng::TextureCache::getInstance().addImage(MainScene::kBackground);

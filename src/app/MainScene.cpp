@@ -18,6 +18,7 @@
 #include "board/GameArt.h"
 #include "level/GameScene.h"
 #include "level/Level.h"
+#include "level/OpenLevel.h"
 #include "map/LevelsScene.h"
 #include "storage/Progress.h"
 
@@ -121,6 +122,11 @@ void MainScene::buildButtons() {
     m_focus.setRoot(this);
 }
 
+void MainScene::onExit() {
+    Layer::onExit();
+    if (!m_playEnabled) decodeLevelArt(LevelArt::Effects);
+}
+
 void MainScene::foldSwitches(bool folded) {
     m_sound->setEnabled(!folded);
     m_music->setEnabled(!folded);
@@ -133,6 +139,9 @@ void MainScene::menuPlayCallback(eng::Ref*) {
     MyJniHelper::TriggerPointCallBack(1);
     playBoardSound("btn_click.mp3");
     eng::TextureCache::getInstance().removeTextureForKey(kBackground);
+    // Decoded behind the fade, before the map or the level draws them; the
+    // effects wait until this menu and its background are gone.
+    decodeLevelArt(LevelArt::ShownFirst);
     eng::Director* director = eng::Director::getInstance();
     if (firstPlayPending() && selectLevelForPlay(1, false)) {
         MyJniHelper::gameLevelEnd(0, true);

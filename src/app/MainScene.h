@@ -26,6 +26,7 @@ public:
     static eng::Scene* createScene();
     static MainScene* create();
     bool init() override;
+    void onExit() override;
 
     void menuPlayCallback(eng::Ref* sender);
     void menuSettingCallback(eng::Ref* sender);

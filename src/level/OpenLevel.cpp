@@ -5,13 +5,45 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "level/GameScene.h"
 #include "level/Level.h"
 
-void preloadLevelArt() {
+namespace {
+
+struct Sheet {
+    const char* frames;
+    const char* picture;
+};
+
+// Drawn by the loading screen and the menu, so decoded as they are added.
+constexpr const char* kFirstScreenSheets[] = {"load_.plist"};
+// Drawn only past the menu: 23 MB the first screen need not hold. The map's
+// decorations and the pieces are drawn as soon as the map or a level shows;
+// the effects only once a move has been played.
+constexpr Sheet kShownFirst[] = {{"Level_Ani.plist", "Level_Ani.png"}, {kCandySheet, "Candy.png"}};
+constexpr Sheet kEffects[] = {{"Base_eff.plist", "Base_eff.png"}};
+
+}  // namespace
+
+void registerLevelArt() {
     auto& frames = eng::SpriteFrameCache::getInstance();
-    for (const char* sheet : {kCandySheet, "Base_eff.plist", "load_.plist", "Level_Ani.plist"})
-        frames.addSpriteFramesWithFile(sheet);
+    for (const char* sheet : kFirstScreenSheets) frames.addSpriteFramesWithFile(sheet);
+    for (const Sheet& sheet : kShownFirst) frames.addSpriteFramesDeferred(sheet.frames);
+    for (const Sheet& sheet : kEffects) frames.addSpriteFramesDeferred(sheet.frames);
+}
+
+void decodeLevelArt(LevelArt which) {
+    auto& textures = eng::TextureCache::getInstance();
+    if (which != LevelArt::Effects)
+        for (const Sheet& sheet : kShownFirst) textures.decodeDeferredAsync(sheet.picture);
+    if (which != LevelArt::ShownFirst)
+        for (const Sheet& sheet : kEffects) textures.decodeDeferredAsync(sheet.picture);
+}
+
+void preloadLevelArt() {
+    registerLevelArt();
+    decodeLevelArt(LevelArt::All);
 }
 
 bool openLevelDirectly(int level) {

@@ -129,6 +129,8 @@ private:
     // A 16-bit picture's copy, scaled by our own blit; false where it cannot be.
     bool drawCopy16(const Recorded& quad, const SDL_Rect& clip);
     void* textureFor(const Texture2D* texture, uint64_t* serial, bool* opaque);
+    // Makes a deferred texture's SDL picture ahead of its pixels.
+    void reserveUpload(const Texture2D* texture);
 
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_surface = nullptr;  // owned, surface renderers only

@@ -41,6 +41,10 @@ public:
     // with a log line, when the sheet or its texture cannot be read.
     bool addSpriteFramesWithFile(const std::string& plist);
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
+    // As addSpriteFramesWithFile, the texture added deferred (its pixels
+    // decoded later, see TextureCache::addImageDeferred): for a sheet the
+    // screens shown first never draw.
+    bool addSpriteFramesDeferred(const std::string& plist);
     // Frames from an already parsed sheet dictionary; `sheetKey` groups them
     // for removeSpriteFramesFromFile.
     bool addSpriteFramesWithDictionary(const ValueMap& sheet, Texture2D* texture, const std::string& sheetKey);
@@ -65,6 +69,7 @@ public:
 private:
     SpriteFrameCache() = default;
     std::string sheetKey(const std::string& plist) const;
+    bool addSheet(const std::string& plist, const std::string& textureFile, bool deferred);
 
     std::map<std::string, SpriteFrame*> m_frames;
     // Sheet key (full path) -> names of the frames it added.

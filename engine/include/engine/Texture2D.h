@@ -51,6 +51,10 @@ public:
     // Frees the pixels and keeps the size. For runs that never draw: only
     // sizes matter there, and a smaller process forks faster.
     void dropPixels();
+    // Known by its size while its pixels are still to be decoded (see
+    // TextureCache::addImageDeferred): whoever needs the pixels asks the
+    // texture cache for them first.
+    bool pixelsPending() const { return m_pixelsPending; }
     // The cache key: full path of the file it came from, or a made-up name.
     const std::string& getPath() const { return m_path; }
 
@@ -61,7 +65,12 @@ public:
     static long liveTextures();
 
 private:
+    friend class TextureCache;
     Texture2D() = default;
+    // The cache fills a deferred texture in place, so frames and sprites made
+    // from it meanwhile draw the decoded picture.
+    void setPendingPixels(std::vector<uint8_t> pixels, PixelFormat format);
+    bool m_pixelsPending = false;
     int m_width = 0, m_height = 0;
     PixelFormat m_format = PixelFormat::RGBA8888;
     std::vector<uint8_t> m_pixels;

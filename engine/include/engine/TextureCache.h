@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -46,12 +47,33 @@ public:
     // it has. For tools that load everything before they start.
     size_t addImages(const std::vector<std::string>& names, unsigned threads);
     void addImageAsync(const std::string& name, Callback callback);
+    // The texture with its size from the file's header and its pixels still
+    // to come (pixelsPending): large sheets a screen never draws are known
+    // without being held. Their pixels are decoded by decodeDeferredAsync or,
+    // at the latest, by ensurePixels when something draws them. The format is
+    // the default pixel format as it is now. A cached texture is answered as
+    // it is.
+    Texture2D* addImageDeferred(const std::string& name, std::string* error = nullptr);
+    // Queues every deferred texture's decode on the loader thread, in the
+    // order they were added; each fills its texture in a later frame.
+    void decodeDeferredAsync();
+    // The same for one picture (by name or full path), if it is deferred.
+    void decodeDeferredAsync(const std::string& name);
+    // Gives a deferred texture its pixels now: decoded here when its decode
+    // has not started, else the loader's decode is waited for. True when the
+    // texture has its pixels (or never lacked them). Main thread.
+    bool ensurePixels(Texture2D* texture);
+    size_t deferredCount() const { return m_deferred.size(); }
     // Puts a texture made elsewhere (e.g. generated pixels) under a key.
     void addTexture(Texture2D* texture, const std::string& key);
     // Called on the main thread with each picture decoded into the cache: a
     // window that keeps pictures only as uploads takes it there and then, while
     // less is held than when it is first drawn. Nothing by default.
     void setDecodedHook(Callback hook) { m_decodedHook = std::move(hook); }
+    // Called on the main thread with each texture added deferred, while its
+    // pixels are still to come: a window that clears its own copy of a
+    // picture can make that copy now, while it costs nothing to clear.
+    void setDeferredHook(Callback hook) { m_deferredHook = std::move(hook); }
 
     // Looks up by name or full path; never loads and never logs.
     Texture2D* getTextureForKey(const std::string& name) const;
@@ -76,6 +98,10 @@ public:
     void waitForQueuedLoads();
 
 private:
+    // A deferred texture's decode, shared by its loader request and the
+    // main thread (defined with the loader).
+    struct DeferredDecode;
+
     struct Request {
         uint64_t generation = 0;
         std::string name;
@@ -86,6 +112,7 @@ private:
         PixelFormat format = PixelFormat::AUTO;
         Scheduler* scheduler = nullptr;
         Callback callback;
+        std::shared_ptr<DeferredDecode> deferred;
     };
 
     TextureCache() = default;
@@ -108,8 +135,17 @@ private:
     uint64_t m_generation = 1;
     bool m_sizesOnly = false;
     Callback m_decodedHook;
+    Callback m_deferredHook;
+
+    // Deferred textures waiting for their pixels, in the order added; each
+    // retained until filled.
+    std::vector<std::shared_ptr<DeferredDecode>> m_deferred;
 
     void addDecoded(Texture2D* texture, const std::string& path);
+    void fillDeferred(const std::shared_ptr<DeferredDecode>& decode, bool fromLoader);
+    void clearDeferred();
+    // Every deferred decode not yet queued, or only that texture's.
+    void queueDeferred(const Texture2D* only);
 };
 
 }  // namespace eng

@@ -37,6 +37,8 @@ struct Handle {
     uint64_t serial = 0;
     // Every pixel opaque: drawn without blending when its colour is opaque too.
     bool opaque = false;
+    // Made ahead of its pixels (see reserveUpload); filled when first drawn.
+    bool reserved = false;
 };
 
 uint64_t s_uploadSerial = 0;
@@ -153,6 +155,34 @@ void SdlRenderer::setDropPixelsAfterUpload(bool on) {
             textureFor(texture, &serial, &opaque);
         };
     TextureCache::getInstance().setDecodedHook(std::move(upload));
+    TextureCache::Callback reserve;
+    if (on && m_software) reserve = [this](Texture2D* texture) { reserveUpload(texture); };
+    TextureCache::getInstance().setDeferredHook(std::move(reserve));
+}
+
+void SdlRenderer::reserveUpload(const Texture2D* texture) {
+    if (texture->getBackendHandle()) return;
+    const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    // SDL clears a software picture as it makes it, which makes every page of
+    // it resident: done now, before the pixels exist, and given straight
+    // back, filling it later costs the picture once instead of twice.
+    SDL_Texture* sdlTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!sdlTexture) return;
+    void* target = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(sdlTexture, nullptr, &target, &pitch) != 0) {
+        SDL_DestroyTexture(sdlTexture);
+        return;
+    }
+    releaseZeroPages(target, size_t(pitch) * size_t(h));
+    SDL_UnlockTexture(sdlTexture);
+    auto* fresh = new Handle();
+    fresh->owner = m_uploads;
+    fresh->texture = texture;
+    fresh->sdlTexture = sdlTexture;
+    fresh->reserved = true;
+    m_uploads->textures[texture] = sdlTexture;
+    const_cast<Texture2D*>(texture)->setBackendHandle(fresh, releaseHandle);
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool allowAccelerated) {
@@ -257,13 +287,15 @@ void SdlRenderer::beginFrame(const Rect& visibleRect) {
 
 void* SdlRenderer::textureFor(const Texture2D* texture, uint64_t* serial, bool* opaque) {
     auto* handle = static_cast<Handle*>(texture->getBackendHandle());
+    Handle* reserved = nullptr;
     if (handle && handle->magic == kHandleMagic) {
-        if (handle->owner == m_uploads) {
+        if (handle->owner == m_uploads && handle->reserved) {
+            reserved = handle;
+        } else if (handle->owner == m_uploads) {
             *serial = handle->serial;
             *opaque = handle->opaque;
             return handle->sdlTexture;
-        }
-        if (handle->owner->alive) {
+        } else if (handle->owner->alive) {
             // Uploaded by another renderer that is still alive: one owner per texture.
             static bool logged = false;
             if (!logged) warn("SdlRenderer: texture %s belongs to another renderer", texture->getPath().c_str());
@@ -271,6 +303,9 @@ void* SdlRenderer::textureFor(const Texture2D* texture, uint64_t* serial, bool* 
             return nullptr;
         }
     }
+    // A picture whose decode was put off is decoded (or waited for) now:
+    // drawn late rather than blank.
+    if (texture->pixelsPending()) TextureCache::getInstance().ensurePixels(const_cast<Texture2D*>(texture));
     const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
     const auto& pixels = texture->getPixels();
     const bool bits16 = texture->getPixelFormat() == PixelFormat::RGB565;
@@ -282,28 +317,41 @@ void* SdlRenderer::textureFor(const Texture2D* texture, uint64_t* serial, bool* 
     // conversion: backgrounds cost a fraction. It is converted straight into
     // the texture. Others keep the byte order the pixels already have: no
     // converted copy of a large picture on the way.
-    const bool native = m_software && opaquePixels && m_outputFormat != 0 && !bits16;
+    // A reserved picture was made before its pixels were known: RGBA32,
+    // whatever they turn out to be.
+    const bool native = m_software && opaquePixels && m_outputFormat != 0 && !bits16 && !reserved;
     const Uint32 format = native ? m_outputFormat : Uint32(SDL_PIXELFORMAT_RGBA32);
+    // The software renderer's pictures are written through a lock, straight
+    // into the memory it keeps; so is the opaque native one.
+    const bool locked = native || reserved || m_software;
     // 16-bit pictures stay 16-bit: converting them would double what they hold.
     SDL_Texture* sdlTexture =
-        bits16 ? uploadPixels16(m_renderer, w, h, pixels.data())
-               : SDL_CreateTexture(m_renderer, format,
-                                   native ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+        reserved ? reserved->sdlTexture
+        : bits16 ? uploadPixels16(m_renderer, w, h, pixels.data())
+                 : SDL_CreateTexture(m_renderer, format,
+                                     locked ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
     if (!sdlTexture) {
         warn("SdlRenderer: cannot upload %s (%dx%d): %s", texture->getPath().c_str(), w, h, SDL_GetError());
         return nullptr;
     }
     void* target = nullptr;
     int pitch = 0;
-    if (bits16) {
+    if (bits16 && !reserved) {
         // uploadPixels16 has filled it.
+    } else if (reserved && bits16) {
+        // Only RGBA pictures are reserved; a 16-bit one keeps its plain upload.
+        warn("SdlRenderer: %s came 16-bit into an RGBA picture", texture->getPath().c_str());
+        return nullptr;
     } else {
         // Our pixels go once uploaded, so their pages go band by band as SDL
         // gets its copy: a large sheet is never held twice whole.
         const size_t rowBytes = size_t(w) * 4;
         const uint8_t* from = pixels.data();
         const auto band = [&](auto copyRows) { copyInBands(h, rowBytes, m_dropPixels ? from : nullptr, copyRows); };
-        if (native && SDL_LockTexture(sdlTexture, nullptr, &target, &pitch) == 0) {
+        if (locked && SDL_LockTexture(sdlTexture, nullptr, &target, &pitch) == 0) {
+            // SDL has just cleared a fresh software picture, which made it all
+            // resident on top of ours; its pages come back as our rows go.
+            if (m_software && !reserved) releaseZeroPages(target, size_t(pitch) * size_t(h));
             band([&](int row, int rows) {
                 SDL_ConvertPixels(w, rows, SDL_PIXELFORMAT_RGBA32, from + size_t(row) * rowBytes, int(rowBytes),
                                   format, static_cast<uint8_t*>(target) + size_t(row) * size_t(pitch), pitch);
@@ -316,7 +364,7 @@ void* SdlRenderer::textureFor(const Texture2D* texture, uint64_t* serial, bool* 
             });
         }
     }
-    auto* fresh = new Handle();
+    Handle* fresh = reserved ? reserved : new Handle();
     fresh->owner = m_uploads;
     fresh->texture = texture;
     fresh->sdlTexture = sdlTexture;
@@ -324,10 +372,11 @@ void* SdlRenderer::textureFor(const Texture2D* texture, uint64_t* serial, bool* 
     *serial = fresh->serial;
     fresh->opaque = opaquePixels;
     *opaque = fresh->opaque;
+    fresh->reserved = false;
     m_uploads->textures[texture] = sdlTexture;
     // The slot is the texture's own bookkeeping; replacing a stale handle is
     // what the setter is for, so it stays callable on a const texture here.
-    const_cast<Texture2D*>(texture)->setBackendHandle(fresh, releaseHandle);
+    if (!reserved) const_cast<Texture2D*>(texture)->setBackendHandle(fresh, releaseHandle);
     if (m_dropPixels) const_cast<Texture2D*>(texture)->dropPixels();
     return sdlTexture;
 }

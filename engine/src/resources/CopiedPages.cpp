@@ -38,4 +38,11 @@ void copyInBands(int rows, size_t pitch, const void* source, const std::function
     }
 }
 
+void releaseZeroPages(void* buffer, size_t bytes) {
+    const uintptr_t page = pageSize();
+    const uintptr_t first = (uintptr_t(buffer) + page - 1) & ~(page - 1);
+    const uintptr_t end = (uintptr_t(buffer) + bytes) & ~(page - 1);
+    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+}
+
 }  // namespace eng

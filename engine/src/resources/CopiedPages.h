@@ -15,4 +15,10 @@ namespace eng {
 // already copied are released after each band; they read as zero afterwards.
 void copyInBands(int rows, size_t pitch, const void* source, const std::function<void(int, int)>& copyRows);
 
+// Gives back the whole pages of a buffer that holds nothing but zeros (one
+// just cleared by its allocator, say); they read as zero again and become
+// resident only as they are written. A cleared 17 MB picture then costs
+// nothing until it is filled.
+void releaseZeroPages(void* buffer, size_t bytes);
+
 }  // namespace eng

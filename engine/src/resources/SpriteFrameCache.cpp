@@ -63,6 +63,12 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
+    return addSheet(plist, textureFile, false);
+}
+
+bool SpriteFrameCache::addSpriteFramesDeferred(const std::string& plist) { return addSheet(plist, {}, true); }
+
+bool SpriteFrameCache::addSheet(const std::string& plist, const std::string& textureFile, bool deferred) {
     const std::string path = FileUtils::getInstance().fullPathForFilename(plist);
     std::string& fault = m_faults[plist];
     if (path.empty()) {
@@ -82,7 +88,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     std::string textureName = textureFile;
     if (textureName.empty()) textureName = root["metadata"]["textureFileName"].asString();
     if (textureName.empty()) textureName = withPngExtension(path);
-    Texture2D* texture = TextureCache::getInstance().addImage(textureNextTo(path, textureName), &fault);
+    TextureCache& textures = TextureCache::getInstance();
+    const std::string texturePath = textureNextTo(path, textureName);
+    Texture2D* texture =
+        deferred ? textures.addImageDeferred(texturePath, &fault) : textures.addImage(texturePath, &fault);
     if (!texture) {
         log("SpriteFrameCache: no texture for sheet \"%s\"", plist.c_str());
         return false;

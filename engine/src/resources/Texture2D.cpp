@@ -54,6 +54,14 @@ void Texture2D::setBackendHandle(void* handle, std::function<void(void*)> releas
     m_backendRelease = std::move(release);
 }
 
+void Texture2D::setPendingPixels(std::vector<uint8_t> pixels, PixelFormat format) {
+    m_pixelsPending = false;
+    if (format == PixelFormat::AUTO) format = PixelFormat::RGBA8888;
+    if (pixels.size() != size_t(m_width) * size_t(m_height) * size_t(bytesPerPixel(format))) return;
+    m_format = format;
+    m_pixels = std::move(pixels);
+}
+
 void Texture2D::dropPixels() { std::vector<uint8_t>().swap(m_pixels); }
 
 long Texture2D::liveTextures() { return g_liveTextures.load(); }

@@ -23,6 +23,22 @@ Texture2D* textureFrom(DecodedImage& image, bool sizeOnly, const std::string& pa
 
 }  // namespace
 
+struct TextureCache::DeferredDecode {
+    // Retained until filled.
+    Texture2D* texture = nullptr;
+    std::string path;
+    PixelFormat format = PixelFormat::AUTO;
+    // Main thread only.
+    bool queued = false;
+    // Guarded by m_queueMutex: whoever sets `started` decodes, the other side
+    // waits for `done`.
+    bool started = false;
+    bool done = false;
+    bool decoded = false;
+    DecodedImage image;
+    std::string error;
+};
+
 TextureCache& TextureCache::getInstance() {
     static TextureCache instance;
     return instance;
@@ -33,9 +49,11 @@ void TextureCache::reset() {
     cache.stopLoader();
     ++cache.m_generation;
     cache.m_decoding.clear();
+    cache.clearDeferred();
     cache.removeAllTextures();
     cache.m_sizesOnly = false;
     cache.m_decodedHook = nullptr;
+    cache.m_deferredHook = nullptr;
 }
 
 // Once before the director goes (the loader posts to its scheduler) and once
@@ -158,6 +176,118 @@ void TextureCache::addImageAsync(const std::string& name, Callback callback) {
     m_queueChanged.notify_all();
 }
 
+Texture2D* TextureCache::addImageDeferred(const std::string& name, std::string* reason) {
+    // Sizes are all such a run ever keeps.
+    if (m_sizesOnly) return addImage(name, reason);
+    if (const auto it = m_textures.find(name); it != m_textures.end()) return it->second;
+    const std::string path = FileUtils::getInstance().fullPathForFilename(name);
+    if (path.empty()) {
+        if (reason) *reason = name + ": file not found";
+        return nullptr;
+    }
+    if (const auto it = m_textures.find(path); it != m_textures.end()) return it->second;
+
+    DecodedImage header;
+    std::string error;
+    if (!loadImageFile(path, true, header, error)) {
+        log("TextureCache: cannot load \"%s\": %s", name.c_str(), error.c_str());
+        if (reason) *reason = path + ": " + error;
+        return nullptr;
+    }
+    Texture2D* texture = Texture2D::createSizeOnly(header.width, header.height, path);
+    if (!texture) return nullptr;
+    texture->m_pixelsPending = true;
+    addTexture(texture, path);
+    auto decode = std::make_shared<DeferredDecode>();
+    decode->texture = texture;
+    texture->retain();
+    decode->path = path;
+    decode->format = Texture2D::getDefaultPixelFormat();
+    m_deferred.push_back(std::move(decode));
+    if (m_deferredHook) m_deferredHook(texture);
+    return texture;
+}
+
+void TextureCache::decodeDeferredAsync() { queueDeferred(nullptr); }
+
+void TextureCache::decodeDeferredAsync(const std::string& name) {
+    if (Texture2D* texture = getTextureForKey(name)) queueDeferred(texture);
+}
+
+void TextureCache::queueDeferred(const Texture2D* only) {
+    bool queued = false;
+    for (const auto& decode : m_deferred) {
+        if (decode->queued || (only && decode->texture != only)) continue;
+        decode->queued = true;
+        Request request;
+        request.generation = m_generation;
+        request.name = decode->path;
+        request.path = decode->path;
+        request.needsDecode = false;
+        request.scheduler = Director::getInstance()->getScheduler();
+        request.deferred = decode;
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_queue.push_back(std::move(request));
+        queued = true;
+    }
+    if (!queued) return;
+    startLoader();
+    m_queueChanged.notify_all();
+}
+
+bool TextureCache::ensurePixels(Texture2D* texture) {
+    if (!texture) return false;
+    if (texture->pixelsPending()) {
+        const auto it = std::find_if(m_deferred.begin(), m_deferred.end(),
+                                     [texture](const auto& decode) { return decode->texture == texture; });
+        if (it == m_deferred.end()) {
+            // Not one of ours (a copy's flag): nothing will ever come.
+            texture->setPendingPixels({}, texture->getPixelFormat());
+        } else {
+            const std::shared_ptr<DeferredDecode> decode = *it;
+            bool decodeHere = false;
+            {
+                std::unique_lock<std::mutex> lock(m_queueMutex);
+                if (!decode->started) {
+                    decode->started = true;
+                    decodeHere = true;
+                } else {
+                    m_queueChanged.wait(lock, [&] { return decode->done; });
+                }
+            }
+            if (decodeHere) {
+                // The loader skips a decode claimed here.
+                decode->decoded = loadImageFile(decode->path, false, decode->image, decode->error, decode->format);
+                decode->done = true;
+            }
+            fillDeferred(decode, false);
+        }
+    }
+    return !texture->getPixels().empty();
+}
+
+void TextureCache::fillDeferred(const std::shared_ptr<DeferredDecode>& decode, bool fromLoader) {
+    const auto it = std::find(m_deferred.begin(), m_deferred.end(), decode);
+    if (it == m_deferred.end()) return;
+    m_deferred.erase(it);
+    Texture2D* texture = decode->texture;
+    if (!decode->decoded) log("TextureCache: cannot load \"%s\": %s", decode->path.c_str(), decode->error.c_str());
+    const bool sameSize = decode->image.width == texture->getPixelsWide() && decode->image.height == texture->getPixelsHigh();
+    if (decode->decoded && !sameSize) log("TextureCache: \"%s\" changed size since it was added", decode->path.c_str());
+    texture->setPendingPixels(decode->decoded && sameSize ? std::move(decode->image.rgba) : std::vector<uint8_t>(),
+                              decode->image.format);
+    decode->image = DecodedImage();
+    // A draw that asked for the pixels uploads them itself.
+    if (fromLoader && m_decodedHook && !texture->getPixels().empty()) m_decodedHook(texture);
+    texture->release();
+}
+
+void TextureCache::clearDeferred() {
+    auto deferred = std::move(m_deferred);
+    m_deferred.clear();
+    for (const auto& decode : deferred) decode->texture->release();
+}
+
 void TextureCache::startLoader() {
     if (m_loader.joinable()) return;
     m_stopping = false;
@@ -192,7 +322,39 @@ void TextureCache::loaderLoop() {
             if (m_stopping) return;
             request = std::move(m_queue.front());
             m_queue.pop_front();
+            // A deferred decode the main thread has claimed is done there.
+            if (request.deferred && request.deferred->started) {
+                lock.unlock();
+                m_queueChanged.notify_all();
+                continue;
+            }
+            if (request.deferred) request.deferred->started = true;
             m_busy = true;
+        }
+
+        if (const std::shared_ptr<DeferredDecode> deferred = request.deferred) {
+            DecodedImage image;
+            std::string error;
+            const bool decoded = loadImageFile(deferred->path, false, image, error, deferred->format);
+            {
+                std::lock_guard<std::mutex> lock(m_queueMutex);
+                deferred->decoded = decoded;
+                deferred->image = std::move(image);
+                deferred->error = std::move(error);
+                deferred->done = true;
+            }
+            // Woken now: a draw may be waiting for this picture.
+            m_queueChanged.notify_all();
+            if (request.scheduler)
+                request.scheduler->performFunctionInMainThread([this, generation = request.generation, deferred] {
+                    if (generation == m_generation) fillDeferred(deferred, true);
+                });
+            {
+                std::lock_guard<std::mutex> lock(m_queueMutex);
+                m_busy = false;
+            }
+            m_queueChanged.notify_all();
+            continue;
         }
 
         // Shared so the main-thread function stays copyable.
