@@ -165,6 +165,47 @@ TEST_F(FrontDoor, ALaterUserIsNotNewAndPlayFadesToTheMap) {
     EXPECT_NE(LevelsScene::LevelsScene_delegate, nullptr);
 }
 
+// The first play leads into level 1, a later one to the map: both decode.
+class FrontDoorPlay : public FrontDoor, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FrontDoorPlay, TheMenuHoldsNoPiecesMapOrEffectsPicturesAndPlayDecodesThemBehindItsFade) {
+    const bool firstPlay = GetParam();
+    if (!firstPlay) storeInt("SD_CURR_LEVEL_1.0", 4);
+    ASSERT_NE(launch(), nullptr);
+    MainScene* menu = toMenu();
+    ASSERT_NE(menu, nullptr);
+    eng::TextureCache& textures = eng::TextureCache::getInstance();
+    auto pending = [&](const char* picture) {
+        eng::Texture2D* texture = textures.getTextureForKey(picture);
+        EXPECT_NE(texture, nullptr) << picture;
+        return texture && texture->pixelsPending() && texture->getPixels().empty();
+    };
+    // Their frames are known; their pixels are not there yet.
+    EXPECT_NE(eng::SpriteFrameCache::getInstance().findSpriteFrame("Candy_eff11.png"), nullptr);
+    for (const char* picture : {"Level_Ani.png", "Candy.png", "Base_eff.png"}) EXPECT_TRUE(pending(picture));
+    // The menu's own sheet is decoded.
+    EXPECT_FALSE(pending("load_.png"));
+
+    tap(menu->playButton());
+    textures.waitForQueuedLoads();
+    frames(1);
+    EXPECT_FALSE(pending("Level_Ani.png"));
+    EXPECT_FALSE(pending("Candy.png"));
+    // The effects wait until the menu's background has gone with it.
+    EXPECT_TRUE(pending("Base_eff.png"));
+    step(0.6f);
+    EXPECT_EQ(find<MainScene>(), nullptr);
+    textures.waitForQueuedLoads();
+    frames(1);
+    EXPECT_FALSE(pending("Base_eff.png"));
+    EXPECT_EQ(textures.deferredCount(), 0u);
+    EXPECT_NE(firstPlay ? static_cast<void*>(GameScene::GameScene_delegate)
+                        : static_cast<void*>(LevelsScene::LevelsScene_delegate),
+              nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstAndLater, FrontDoorPlay, ::testing::Bool());
+
 TEST_F(FrontDoor, SettingsFanOutAndTheSwitchesFlipSoundAndMusic) {
     runScene(MainScene::createScene());
     MainScene* menu = find<MainScene>();

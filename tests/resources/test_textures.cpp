@@ -448,3 +448,90 @@ TEST_F(TextureTest, AWindowThatKeepsOnlyUploadsTakesEachPictureAsItIsDecoded) {
         EXPECT_TRUE(drawn(path, true) == lazily);
     }
 }
+
+TEST_F(TextureTest, ADeferredPictureDrawsWhatTheFileHoldsWhenEverItsPixelsCome) {
+    // Larger than a band, with transparency: a sheet's case.
+    constexpr int kW = 600, kH = 400;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x] =
+                SDL_MapRGBA(s->format, uint8_t(x * 3), uint8_t(y), uint8_t(x ^ y), uint8_t(40 + (x + y) % 200));
+    const std::string path = tempDir() + "/deferred-sheet.png";
+    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+    SDL_FreeSurface(s);
+
+    enum class When { Eager, AtTheDraw, QueuedThenDrawn, DecodedThenDrawn };
+    auto drawn = [&](When when, bool keepOnlyUploads) {
+        auto renderer = SdlRenderer::createForSurface(kW, kH);
+        renderer->setDropPixelsAfterUpload(keepOnlyUploads);
+        textures().removeAllTextures();
+        Texture2D* texture = when == When::Eager ? textures().addImage(path) : textures().addImageDeferred(path);
+        EXPECT_NE(texture, nullptr);
+        if (!texture) return std::vector<uint8_t>();
+        if (when != When::Eager) {
+            // Known by its header alone.
+            EXPECT_TRUE(texture->pixelsPending());
+            EXPECT_TRUE(texture->getPixels().empty());
+            EXPECT_EQ(texture->getPixelsWide(), kW);
+            EXPECT_EQ(texture->getPixelsHigh(), kH);
+        }
+        if (when == When::QueuedThenDrawn) textures().decodeDeferredAsync();
+        if (when == When::DecodedThenDrawn) {
+            textures().decodeDeferredAsync();
+            textures().waitForQueuedLoads();
+            EngineTest::frames(1);
+            EXPECT_FALSE(texture->pixelsPending());
+            EXPECT_EQ(textures().deferredCount(), 0u);
+            // The window took it on arrival, as any decoded picture.
+            EXPECT_EQ(renderer->getUploadedTextureCount(), keepOnlyUploads ? 1u : 0u);
+        }
+        const float w = float(kW), h = float(kH);
+        Quad quad;
+        quad.v[0] = {{0, 0}, {0, 1}};
+        quad.v[1] = {{w, 0}, {1, 1}};
+        quad.v[2] = {{0, h}, {0, 0}};
+        quad.v[3] = {{w, h}, {1, 0}};
+        renderer->beginFrame(Rect(0, 0, w, h));
+        renderer->drawQuad(texture, quad, Color4B::WHITE, BlendMode::Alpha);
+        renderer->endFrame();
+        EXPECT_FALSE(texture->pixelsPending());
+        SDL_Surface* frame = renderer->getSurface();
+        const auto* bytes = static_cast<const uint8_t*>(frame->pixels);
+        std::vector<uint8_t> shot(bytes, bytes + size_t(frame->pitch) * size_t(frame->h));
+        // A decode still in flight lands on a texture that has its pixels: ignored.
+        textures().waitForQueuedLoads();
+        EngineTest::frames(1);
+        textures().removeAllTextures();
+        return shot;
+    };
+    for (bool keepOnlyUploads : {false, true}) {
+        SCOPED_TRACE(keepOnlyUploads);
+        const std::vector<uint8_t> eager = drawn(When::Eager, keepOnlyUploads);
+        ASSERT_FALSE(eager.empty());
+        for (When when : {When::AtTheDraw, When::QueuedThenDrawn, When::DecodedThenDrawn}) {
+            SCOPED_TRACE(int(when));
+            EXPECT_TRUE(drawn(when, keepOnlyUploads) == eager);
+        }
+    }
+}
+
+TEST_F(TextureTest, ADeferredPictureThatCannotBeReadFailsAtOnceAndOneThatBreaksLaterDrawsNothing) {
+    std::string reason;
+    EXPECT_EQ(textures().addImageDeferred("no-such-picture.png", &reason), nullptr);
+    EXPECT_NE(reason.find("no-such-picture.png"), std::string::npos);
+
+    // Sound header, broken body: found out when the pixels are asked for.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    const std::string path = tempDir() + "/breaks-later.png";
+    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+    SDL_FreeSurface(s);
+    Texture2D* texture = textures().addImageDeferred(path);
+    ASSERT_NE(texture, nullptr);
+    std::filesystem::resize_file(path, 60);
+    clearLog();
+    EXPECT_FALSE(textures().ensurePixels(texture));
+    EXPECT_FALSE(texture->pixelsPending());
+    EXPECT_TRUE(logContains("breaks-later.png"));
+    EXPECT_EQ(textures().deferredCount(), 0u);
+}
