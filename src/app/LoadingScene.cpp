@@ -175,9 +175,6 @@ void LoadingScene::requestImages() {
 void LoadingScene::loadSheetsAndSounds() {
     // The sheets only the levels and the map draw wait for the play press.
     registerLevelArt();
-    // Decoded now, while little is held, rather than at the switch while this
-    // screen's own background is still held too.
-    eng::TextureCache::getInstance().addImage(MainScene::kBackground);
     eng::AudioEngine* audio = eng::AudioEngine::getInstance();
     for (const char* effect : {"boom.mp3", "normalclear.mp3", "paopao.mp3", "colorfruit.mp3", "lineorrowclear.mp3",
                                "win_movestar.mp3"})

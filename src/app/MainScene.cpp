@@ -74,9 +74,9 @@ bool MainScene::init() {
 
 void MainScene::buildBackground() {
     const eng::Rect visible = eng::VisibleRect::getVisibleRect();
-    eng::Sprite* background = gameSprite(kBackground);
-    background->setPosition(eng::VisibleRect::center());
-    addChild(background);
+    m_background = eng::Sprite::create();
+    m_background->setPosition(eng::VisibleRect::center());
+    addChild(m_background);
 
     eng::Sprite* logo = gameSprite("Main_Log.png");
     const eng::Size logoSize = logo->getContentSize();
@@ -120,6 +120,12 @@ void MainScene::buildButtons() {
     addChild(settingsMenu, kMenuZ);
     foldSwitches(true);
     m_focus.setRoot(this);
+}
+
+void MainScene::onEnter() {
+    Layer::onEnter();
+    // Entered in the frame it is first drawn: no frame goes without it.
+    if (!m_background->getTexture()) setGamePicture(m_background, kBackground);
 }
 
 void MainScene::onExit() {

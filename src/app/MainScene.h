@@ -11,6 +11,7 @@
 
 namespace eng {
 class MenuItemSprite;
+class Sprite;
 class Ref;
 }  // namespace eng
 
@@ -26,6 +27,7 @@ public:
     static eng::Scene* createScene();
     static MainScene* create();
     bool init() override;
+    void onEnter() override;
     void onExit() override;
 
     void menuPlayCallback(eng::Ref* sender);
@@ -52,6 +54,9 @@ private:
     // The first play goes straight into level 1 until it has happened once.
     static bool firstPlayPending();
 
+    // Its picture is decoded as the menu enters, once the loading screen and
+    // its own background have gone.
+    eng::Sprite* m_background = nullptr;
     eng::MenuItemSprite* m_play = nullptr;
     eng::MenuItemSprite* m_settings = nullptr;
     eng::MenuItemSprite* m_sound = nullptr;

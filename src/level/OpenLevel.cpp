@@ -16,19 +16,18 @@ struct Sheet {
     const char* picture;
 };
 
-// Drawn by the loading screen and the menu, so decoded as they are added.
-constexpr const char* kFirstScreenSheets[] = {"load_.plist"};
-// Drawn only past the menu: 23 MB the first screen need not hold. The map's
-// decorations and the pieces are drawn as soon as the map or a level shows;
-// the effects only once a move has been played.
-constexpr Sheet kShownFirst[] = {{"Level_Ani.plist", "Level_Ani.png"}, {kCandySheet, "Candy.png"}};
+// Drawn only past the menu, which draws files alone: 33 MB the first screen
+// need not hold. The map's decorations, the pieces and the panels are drawn
+// as soon as the map or a level shows; the effects only once a move has been
+// played.
+constexpr Sheet kShownFirst[] = {
+    {"Level_Ani.plist", "Level_Ani.png"}, {kCandySheet, "Candy.png"}, {"load_.plist", "load_.png"}};
 constexpr Sheet kEffects[] = {{"Base_eff.plist", "Base_eff.png"}};
 
 }  // namespace
 
 void registerLevelArt() {
     auto& frames = eng::SpriteFrameCache::getInstance();
-    for (const char* sheet : kFirstScreenSheets) frames.addSpriteFramesWithFile(sheet);
     for (const Sheet& sheet : kShownFirst) frames.addSpriteFramesDeferred(sheet.frames);
     for (const Sheet& sheet : kEffects) frames.addSpriteFramesDeferred(sheet.frames);
 }

@@ -16,9 +16,11 @@
 #include "level/TopGame.h"
 #include "map/LevelsScene.h"
 #include "storage/PurchaseVellumFileUtils.h"
+#include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -182,15 +184,25 @@ TEST_P(FrontDoorPlay, TheMenuHoldsNoPiecesMapOrEffectsPicturesAndPlayDecodesThem
     };
     // Their frames are known; their pixels are not there yet.
     EXPECT_NE(eng::SpriteFrameCache::getInstance().findSpriteFrame("Candy_eff11.png"), nullptr);
-    for (const char* picture : {"Level_Ani.png", "Candy.png", "Base_eff.png"}) EXPECT_TRUE(pending(picture));
-    // The menu's own sheet is decoded.
-    EXPECT_FALSE(pending("load_.png"));
+    for (const char* picture : {"Level_Ani.png", "Candy.png", "load_.png", "Base_eff.png"})
+        EXPECT_TRUE(pending(picture));
+    // Nothing the menu draws waits for them.
+    std::vector<std::string> waiting;
+    std::function<void(eng::Node*)> visit = [&](eng::Node* node) {
+        if (auto* sprite = dynamic_cast<eng::Sprite*>(node); sprite && sprite->getTexture() &&
+                                                             sprite->getTexture()->pixelsPending())
+            waiting.push_back(sprite->getTexture()->getPath());
+        for (eng::Node* child : node->getChildren()) visit(child);
+    };
+    visit(eng::Director::getInstance()->getRunningScene());
+    EXPECT_EQ(waiting, std::vector<std::string>());
 
     tap(menu->playButton());
     textures.waitForQueuedLoads();
     frames(1);
     EXPECT_FALSE(pending("Level_Ani.png"));
     EXPECT_FALSE(pending("Candy.png"));
+    EXPECT_FALSE(pending("load_.png"));
     // The effects wait until the menu's background has gone with it.
     EXPECT_TRUE(pending("Base_eff.png"));
     step(0.6f);

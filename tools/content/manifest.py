@@ -182,9 +182,12 @@ add("renwu_Success.png", 520, 110, "banner_text", "game", L, text="Target comple
 add("targetcomplete_ren.png", 200, 200, "girl_face", "game", L, happy=True)
 add("targetcomplete_eff.png", 360, 360, "rays", "game", L, colour=(1.0, 0.95, 0.6))
 add("Game_heitiao.png", 90, 280, "strip", "game", L)
+# The loading screen and the menu draw files only, so "load_" waits until play.
+FIRST_SCREEN = None
 for b, sym in (("Setting", "gear"), ("Exit", "exit"), ("Sound", "sound"), ("Music", "music")):
-    add("Top_%sBtn1.png" % b, 76, 76, "icon_button", "main", L, symbol=sym)
-    add("Top_%sBtn2.png" % b, 76, 76, "icon_button", "main", L, symbol=sym, pressed=True,
+    sheet = L if b == "Exit" else FIRST_SCREEN
+    add("Top_%sBtn1.png" % b, 76, 76, "icon_button", "main", sheet, symbol=sym)
+    add("Top_%sBtn2.png" % b, 76, 76, "icon_button", "main", sheet, symbol=sym, pressed=True,
         off=b in ("Sound", "Music"))
 add("help_arrow.png", 70, 90, "arrow", "New_ZOP", L, dir="down", colour=(1.0, 0.55, 0.2))
 add("finger.png", 80, 100, "finger", "New_ZOP", L)
@@ -250,12 +253,12 @@ add("+5bu2.png", 240, 96, "button", D, L, colour=(0.3, 0.78, 0.3), text="+5 Move
 M = "main"
 add("BG.jpg", 960, 1280, "backdrop", M, theme=0)
 add("Main_BgImage.jpg", 960, 1280, "backdrop", M, theme=5)
-add("Loading1.png", 220, 60, "text", M, L, text="Loading", size=44)
-add("dian.png", 20, 20, "dot", M, L, colour=(1, 1, 1))
-add("Load_pro1.png", 460, 44, "bar", M, L, back=True)
-add("Load_pro2.png", 446, 30, "bar", M, L)
+add("Loading1.png", 220, 60, "text", M, FIRST_SCREEN, text="Loading", size=44)
+add("dian.png", 20, 20, "dot", M, FIRST_SCREEN, colour=(1, 1, 1))
+add("Load_pro1.png", 460, 44, "bar", M, FIRST_SCREEN, back=True)
+add("Load_pro2.png", 446, 30, "bar", M, FIRST_SCREEN)
 add("Main_Log.png", 620, 300, "logo", M)
-add("home_logo_eff.png", 160, 160, "rays", M, L, colour=(1.0, 1.0, 0.8))
+add("home_logo_eff.png", 160, 160, "rays", M, FIRST_SCREEN, colour=(1.0, 1.0, 0.8))
 add("play.png", 280, 120, "button", M, None, colour=(0.3, 0.78, 0.3), text="Play", size=56)
 add("Main_play1.png", 280, 120, "button", M, None, colour=(0.3, 0.78, 0.3), text="Play", size=56)
 add("Main_play2.png", 280, 120, "button", M, None, colour=(0.3, 0.78, 0.3), text="Play", size=56, pressed=True)
