@@ -413,8 +413,11 @@ TEST_F(TextureTest, AWindowThatKeepsOnlyUploadsTakesEachPictureAsItIsDecoded) {
                 SDL_MapRGBA(s->format, uint8_t(x), uint8_t(y), 90, 255);
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
     const std::string opaque = tempDir() + "/opaque-large.png", rgba = tempDir() + "/rgba-large.png";
+    // A JPEG's picture is made in the window's format before it is decoded.
+    const std::string jpeg = tempDir() + "/opaque-large.jpg";
     ASSERT_EQ(IMG_SavePNG(rgb, opaque.c_str()), 0);
     ASSERT_EQ(IMG_SavePNG(s, rgba.c_str()), 0);
+    ASSERT_EQ(IMG_SaveJPG(rgb, jpeg.c_str(), 90), 0);
     SDL_FreeSurface(rgb);
     SDL_FreeSurface(s);
 
@@ -441,7 +444,7 @@ TEST_F(TextureTest, AWindowThatKeepsOnlyUploadsTakesEachPictureAsItIsDecoded) {
         textures().removeAllTextures();
         return shot;
     };
-    for (const std::string& path : {opaque, rgba}) {
+    for (const std::string& path : {opaque, rgba, jpeg}) {
         SCOPED_TRACE(path);
         const std::vector<uint8_t> lazily = drawn(path, false);
         ASSERT_FALSE(lazily.empty());

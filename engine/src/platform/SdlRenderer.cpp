@@ -37,8 +37,10 @@ struct Handle {
     uint64_t serial = 0;
     // Every pixel opaque: drawn without blending when its colour is opaque too.
     bool opaque = false;
-    // Made ahead of its pixels (see reserveUpload); filled when first drawn.
+    // Made ahead of its pixels (see reserveUpload) in `reservedFormat`;
+    // filled when first drawn.
     bool reserved = false;
+    Uint32 reservedFormat = 0;
 };
 
 uint64_t s_uploadSerial = 0;
@@ -166,7 +168,12 @@ void SdlRenderer::reserveUpload(const Texture2D* texture) {
     // SDL clears a software picture as it makes it, which makes every page of
     // it resident: done now, before the pixels exist, and given straight
     // back, filling it later costs the picture once instead of twice.
-    SDL_Texture* sdlTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    // A JPEG is opaque: it takes the output's own format, as opaque pictures do.
+    const std::string& path = texture->getPath();
+    const bool jpeg = path.size() > 4 && (SDL_strcasecmp(path.c_str() + path.size() - 4, ".jpg") == 0 ||
+                                          SDL_strcasecmp(path.c_str() + path.size() - 5, ".jpeg") == 0);
+    const Uint32 format = jpeg && m_outputFormat != 0 ? m_outputFormat : Uint32(SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture* sdlTexture = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!sdlTexture) return;
     void* target = nullptr;
     int pitch = 0;
@@ -181,6 +188,7 @@ void SdlRenderer::reserveUpload(const Texture2D* texture) {
     fresh->texture = texture;
     fresh->sdlTexture = sdlTexture;
     fresh->reserved = true;
+    fresh->reservedFormat = format;
     m_uploads->textures[texture] = sdlTexture;
     const_cast<Texture2D*>(texture)->setBackendHandle(fresh, releaseHandle);
 }
@@ -317,10 +325,13 @@ void* SdlRenderer::textureFor(const Texture2D* texture, uint64_t* serial, bool* 
     // conversion: backgrounds cost a fraction. It is converted straight into
     // the texture. Others keep the byte order the pixels already have: no
     // converted copy of a large picture on the way.
-    // A reserved picture was made before its pixels were known: RGBA32,
-    // whatever they turn out to be.
-    const bool native = m_software && opaquePixels && m_outputFormat != 0 && !bits16 && !reserved;
-    const Uint32 format = native ? m_outputFormat : Uint32(SDL_PIXELFORMAT_RGBA32);
+    // A reserved picture was made before its pixels were known, in the
+    // format it was given then.
+    const bool native = reserved ? reserved->reservedFormat != Uint32(SDL_PIXELFORMAT_RGBA32)
+                                 : m_software && opaquePixels && m_outputFormat != 0 && !bits16;
+    const Uint32 format = reserved ? reserved->reservedFormat
+                          : native ? m_outputFormat
+                                   : Uint32(SDL_PIXELFORMAT_RGBA32);
     // The software renderer's pictures are written through a lock, straight
     // into the memory it keeps; so is the opaque native one.
     const bool locked = native || reserved || m_software;

@@ -97,6 +97,19 @@ void TextureCache::addDecoded(Texture2D* texture, const std::string& path) {
 
 Texture2D* TextureCache::addImage(const std::string& name, std::string* reason) {
     if (const auto it = m_textures.find(name); it != m_textures.end()) return it->second;
+    if (m_deferredHook && !m_sizesOnly && Texture2D::getDefaultPixelFormat() != PixelFormat::RGB565 &&
+        !getTextureForKey(name)) {
+        // The window makes its picture from the header before ours exists
+        // (see setDeferredHook), so a large one is not held twice whole.
+        Texture2D* texture = addImageDeferred(name, reason);
+        if (!texture || !ensurePixels(texture)) {
+            if (texture && reason) *reason = texture->getPath() + ": cannot be decoded";
+            if (texture) removeTexture(texture);
+            return nullptr;
+        }
+        if (m_decodedHook) m_decodedHook(texture);
+        return texture;
+    }
     const std::string path = FileUtils::getInstance().fullPathForFilename(name);
     if (path.empty()) {
         if (reason) *reason = name + ": file not found";
