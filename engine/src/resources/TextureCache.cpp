@@ -103,6 +103,7 @@ Texture2D* TextureCache::addImage(const std::string& name, std::string* reason) 
         // (see setDeferredHook), so a large one is not held twice whole.
         Texture2D* texture = addImageDeferred(name, reason);
         if (!texture || !ensurePixels(texture)) {
+            // The decode's own reason went to the log.
             if (texture && reason) *reason = texture->getPath() + ": cannot be decoded";
             if (texture) removeTexture(texture);
             return nullptr;
@@ -254,7 +255,7 @@ bool TextureCache::ensurePixels(Texture2D* texture) {
         const auto it = std::find_if(m_deferred.begin(), m_deferred.end(),
                                      [texture](const auto& decode) { return decode->texture == texture; });
         if (it == m_deferred.end()) {
-            // Not one of ours (a copy's flag): nothing will ever come.
+            // Its decode went with a reset of the cache: nothing will come.
             texture->setPendingPixels({}, texture->getPixelFormat());
         } else {
             const std::shared_ptr<DeferredDecode> decode = *it;
@@ -285,7 +286,8 @@ void TextureCache::fillDeferred(const std::shared_ptr<DeferredDecode>& decode, b
     m_deferred.erase(it);
     Texture2D* texture = decode->texture;
     if (!decode->decoded) log("TextureCache: cannot load \"%s\": %s", decode->path.c_str(), decode->error.c_str());
-    const bool sameSize = decode->image.width == texture->getPixelsWide() && decode->image.height == texture->getPixelsHigh();
+    const bool sameSize =
+        decode->image.width == texture->getPixelsWide() && decode->image.height == texture->getPixelsHigh();
     if (decode->decoded && !sameSize) log("TextureCache: \"%s\" changed size since it was added", decode->path.c_str());
     texture->setPendingPixels(decode->decoded && sameSize ? std::move(decode->image.rgba) : std::vector<uint8_t>(),
                               decode->image.format);
