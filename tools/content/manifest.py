@@ -152,7 +152,10 @@ add("h1.png", 8, 8, "dimmer", "game", "load_", alpha=0.6)
 
 # ---------------------------------------------------------------- level HUD
 L = "load_"
-add("youxi_top01.png", 800, 320, "top_bar", "game", L)
+# Pictures the loading screen preloads as files, drawn only from the file: as
+# frames as well they would be held twice once the sheets are decoded.
+PRELOADED = None
+add("youxi_top01.png", 800, 320, "top_bar", "game", PRELOADED)
 add("Top_PersonBg.png", 190, 190, "medallion", "game", L)
 add("Top_TargetBg.png", 230, 140, "panel", "game", L, colour=(1.0, 0.93, 0.82), border=(0.85, 0.45, 0.55))
 add("Top_MovesBg.png", 170, 140, "panel", "game", L, colour=(1.0, 0.93, 0.82), border=(0.85, 0.45, 0.55))
@@ -174,12 +177,12 @@ add("Top_good.png", 300, 100, "banner_text", "game", L, text="Good!", size=70, f
 add("Top_wonderful.png", 440, 100, "banner_text", "game", L, text="Wonderful!", size=70, fill=(1.0, 0.55, 0.2))
 add("Top_perfect.png", 360, 100, "banner_text", "game", L, text="Perfect!", size=70, fill=(1.0, 0.4, 0.75))
 add("left5move.png", 300, 70, "ribbon", "game", L, text="5 moves left!", colour=(0.95, 0.35, 0.45))
-add("no_timp_move.png", 800, 160, "ribbon", "game", E, text="No more moves! Shuffling...", size=44,
+add("no_timp_move.png", 800, 160, "ribbon", "game", PRELOADED, text="No more moves! Shuffling...", size=44,
     colour=(0.55, 0.35, 0.85))
 add("restart_bg.png", 150, 150, "refresh", "game", L)
 add("renwu_Success.png", 520, 110, "banner_text", "game", L, text="Target complete!", size=58,
     fill=(1.0, 0.85, 0.25))
-add("targetcomplete_ren.png", 200, 200, "girl_face", "game", L, happy=True)
+add("targetcomplete_ren.png", 200, 200, "girl_face", "game", PRELOADED, happy=True)
 add("targetcomplete_eff.png", 360, 360, "rays", "game", L, colour=(1.0, 0.95, 0.6))
 add("Game_heitiao.png", 90, 280, "strip", "game", L)
 # The loading screen and the menu draw files only, so "load_" waits until play.
@@ -214,14 +217,14 @@ add("Span_btn1.png", 220, 90, "button", S, L, colour=(0.3, 0.78, 0.3), text="GO!
 add("Span_btn2.png", 220, 90, "button", S, L, colour=(0.3, 0.78, 0.3), text="GO!", pressed=True)
 add("btn_cancel1.png", 64, 64, "round_button", S, L, symbol="x", colour=(0.92, 0.3, 0.35))
 add("btn_cancel2.png", 64, 64, "round_button", S, L, symbol="x", colour=(0.92, 0.3, 0.35), pressed=True)
-add("huifu.png", 200, 84, "button", S, L, colour=(0.3, 0.78, 0.3), text="Next")
-add("huifu1.png", 200, 84, "button", S, L, colour=(0.3, 0.78, 0.3), text="Next", pressed=True)
-add("chongwan.png", 200, 84, "button", S, L, colour=(1.0, 0.6, 0.2), text="Replay")
-add("chongwan1.png", 200, 84, "button", S, L, colour=(1.0, 0.6, 0.2), text="Replay", pressed=True)
-add("zhujiemian.png", 200, 84, "button", S, L, colour=(0.25, 0.55, 0.95), text="Home")
-add("zhujiemian1.png", 200, 84, "button", S, L, colour=(0.25, 0.55, 0.95), text="Home", pressed=True)
-add("btn_ok1.png", 200, 84, "button", S, L, colour=(0.3, 0.78, 0.3), text="OK")
-add("btn_ok2.png", 200, 84, "button", S, L, colour=(0.3, 0.78, 0.3), text="OK", pressed=True)
+add("huifu.png", 200, 84, "button", S, PRELOADED, colour=(0.3, 0.78, 0.3), text="Next")
+add("huifu1.png", 200, 84, "button", S, PRELOADED, colour=(0.3, 0.78, 0.3), text="Next", pressed=True)
+add("chongwan.png", 200, 84, "button", S, PRELOADED, colour=(1.0, 0.6, 0.2), text="Replay")
+add("chongwan1.png", 200, 84, "button", S, PRELOADED, colour=(1.0, 0.6, 0.2), text="Replay", pressed=True)
+add("zhujiemian.png", 200, 84, "button", S, PRELOADED, colour=(0.25, 0.55, 0.95), text="Home")
+add("zhujiemian1.png", 200, 84, "button", S, PRELOADED, colour=(0.25, 0.55, 0.95), text="Home", pressed=True)
+add("btn_ok1.png", 200, 84, "button", S, PRELOADED, colour=(0.3, 0.78, 0.3), text="OK")
+add("btn_ok2.png", 200, 84, "button", S, PRELOADED, colour=(0.3, 0.78, 0.3), text="OK", pressed=True)
 add("WinLayer_light.png", 600, 600, "rays", S, None, colour=(1.0, 0.95, 0.7))
 add("Over_Complete.png", 480, 110, "banner_text", S, None, text="Level Complete!", size=56,
     fill=(1.0, 0.8, 0.25))
@@ -236,9 +239,9 @@ series("girl_failed_%d.png", range(1, 5), 200, 200, "girl_face", S, L, sad=True)
 series("girl_failed_xin_%d.png", range(1, 5), 90, 90, "broken_heart", S, L)
 add("congratulation.png", 520, 100, "banner_text", S, None, text="Congratulations!", size=56,
     fill=(1.0, 0.55, 0.75))
-add("youget.png", 240, 60, "text", S, L, text="You get:", size=42)
-add("pause_more_games.png", 220, 84, "button", S, L, colour=(0.65, 0.4, 0.9), text="More games")
-add("coin_button.png", 200, 84, "button", S, L, colour=(1.0, 0.75, 0.15), coin=True, text="Coins")
+add("youget.png", 240, 60, "text", S, PRELOADED, text="You get:", size=42)
+add("pause_more_games.png", 220, 84, "button", S, PRELOADED, colour=(0.65, 0.4, 0.9), text="More games")
+add("coin_button.png", 200, 84, "button", S, PRELOADED, colour=(1.0, 0.75, 0.15), coin=True, text="Coins")
 add("spr_jin01.png", 64, 64, "coin", S, L)
 series("level_tip_%02d.png", range(1, 7), 180, 60, "tip_chip", S, L)
 
@@ -360,7 +363,7 @@ for price in (30, 45, 60):
 B = "buylives"
 add("Title_life.png", 360, 84, "banner_text", B, None, text="Get Lives", size=58, fill=(1.0, 0.45, 0.55))
 add("max.png", 200, 110, "lives_picture", B, L)
-add("Level_unLimited.png", 200, 110, "lives_picture", B, L, unlimited=True)
+add("Level_unLimited.png", 200, 110, "lives_picture", B, PRELOADED, unlimited=True)
 add("buyMaxLife.png", 220, 84, "button", B, L, colour=(1.0, 0.75, 0.15), coin=True, text="40")
 add("buyMaxLife1.png", 220, 84, "button", B, L, colour=(1.0, 0.75, 0.15), coin=True, text="40", pressed=True)
 add("buy2hourLife.png", 220, 84, "button", B, L, colour=(1.0, 0.75, 0.15), coin=True, text="80")
