@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "SdlBlend.h"
 #include "SdlPixels16.h"
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
@@ -498,6 +499,16 @@ void SdlRenderer::drawCopy(const Recorded& r) {
         SDL_RenderFillRect(m_renderer, &r.dst);
         ++m_batchCount;
         return;
+    }
+    if (r.blend != BlendMode::None && m_software) {
+        // SDL's generic blitter is slow on a scaled blended copy; ours gives its bytes.
+        SDL_Surface* target = m_surface ? m_surface : m_window ? SDL_GetWindowSurface(m_window) : nullptr;
+        const CopyTint tint{r.color.r, r.color.g, r.color.b, r.color.a};
+        const BlendCopy mode = r.blend == BlendMode::Additive ? BlendCopy::Add : BlendCopy::Blend;
+        if (blendScaledCopy(m_renderer, target, r.sdlTexture, r.src, r.dst, mode, tint)) {
+            ++m_batchCount;
+            return;
+        }
     }
     SDL_SetTextureBlendMode(r.sdlTexture, toSdl(r.blend));
     SDL_SetTextureColorMod(r.sdlTexture, r.color.r, r.color.g, r.color.b);

@@ -7,6 +7,7 @@ list(APPEND ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/OptionParser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Letterbox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SdlMixerAudioBackend.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SdlBlend.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SdlRenderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SdlPixels16.cpp
   ${CMAKE_CURRENT_LIST_DIR}/View.cpp

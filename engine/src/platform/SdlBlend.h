@@ -1,0 +1,45 @@
+// Scaled, blended copies of 32-bit pictures for SDL's software renderer. SDL
+// runs a scaled copy that blends or tints through its generic per-pixel
+// blitter; this one gives the same bytes several times faster, so translucent
+// sprites drawn every frame (the map's drifting sweets) cost little.
+#pragma once
+
+#include <cstdint>
+
+struct SDL_Rect;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace eng {
+
+// 32-bit pixels in one of the four byte orders with 8 bits a channel.
+struct Pixels32 {
+    uint8_t* pixels = nullptr;
+    int pitch = 0;
+    int width = 0;
+    int height = 0;
+    uint32_t format = 0;
+};
+
+enum class BlendCopy { Blend, Add };
+
+struct CopyTint {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+};
+
+// Copies the texels `src` of `from`, scaled by nearest sampling to `dst`, onto
+// `to` inside `clip`, blended as `mode` and tinted by `tint`: the pixels SDL's
+// scaled blit writes for the same copy, clip included. False, with nothing
+// drawn, for a copy it does not handle (no scaling, a format it does not know,
+// `dst` reaching outside `to`).
+bool blendScaled(const Pixels32& from, const SDL_Rect& src, const Pixels32& to, const SDL_Rect& dst,
+                 const SDL_Rect& clip, BlendCopy mode, CopyTint tint);
+
+// The same for a software renderer drawing onto `target` (its surface, never
+// a target texture): the texture must be streaming, so its pixels can be read
+// where SDL keeps them, and nearest sampled. Runs what SDL has queued first.
+bool blendScaledCopy(SDL_Renderer* renderer, SDL_Surface* target, SDL_Texture* texture, const SDL_Rect& src,
+                     const SDL_Rect& dst, BlendCopy mode, CopyTint tint);
+
+}  // namespace eng
