@@ -166,3 +166,33 @@ TEST(SdlBlendTest, LeavesToSdlWhatItDoesNotMatch) {
         blendScaledCopy(side.renderer, side.surface, side.texture, src, {4, 4, 16, 16}, BlendCopy::Blend, kWhite));
     EXPECT_EQ(side.pixels(), under);
 }
+
+TEST(SdlBlendTest, BlendedFillsMatchSdlByteForByte) {
+    struct Fill {
+        SDL_Rect rect, clip;
+        CopyTint colour;
+        Uint32 target;
+    };
+    const Fill fills[] = {
+        {{0, 0, 96, 80}, kAll, {0, 0, 0, 160}, kWindow},           // a dimmer
+        {{3, 5, 61, 33}, {32, 0, 32, 32}, {255, 128, 7, 99}, kWindow},  // cut by a tile, odd widths
+        {{10, 10, 7, 3}, kAll, {12, 200, 255, 1}, kSurface},
+        {{-5, 70, 200, 30}, {0, 64, 96, 16}, {90, 90, 250, 254}, kSurface},
+        {{20, 20, 30, 30}, {0, 0, 10, 10}, {90, 90, 250, 128}, kWindow},  // clipped away
+    };
+    std::mt19937 random(11);
+    for (const Fill& f : fills) {
+        std::vector<uint32_t> under(96 * 80);
+        for (uint32_t& p : under) p = random() & (SDL_ISPIXELFORMAT_ALPHA(f.target) ? 0xffffffffu : 0x00ffffffu);
+        const std::vector<uint32_t> texels(4, 0);
+        Side sdl(f.target, under, 2, 2, texels), ours(f.target, under, 2, 2, texels);
+        SDL_RenderSetClipRect(sdl.renderer, &f.clip);
+        SDL_RenderSetClipRect(ours.renderer, &f.clip);
+        SDL_SetRenderDrawBlendMode(sdl.renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl.renderer, f.colour.r, f.colour.g, f.colour.b, f.colour.a);
+        SDL_RenderFillRect(sdl.renderer, &f.rect);
+        SDL_RenderFlush(sdl.renderer);
+        ASSERT_TRUE(blendFill(ours.renderer, ours.surface, f.rect, f.colour));
+        EXPECT_EQ(sdl.pixels(), ours.pixels()) << f.rect.x << "," << f.rect.y << " " << f.rect.w << "x" << f.rect.h;
+    }
+}

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace eng {
 
 namespace {
@@ -92,6 +96,29 @@ void sampleColumns(int texels, int pixels, std::vector<int>& out) {
     for (int i = 0; i < pixels; ++i, at += step) out[size_t(i)] = int(at >> 16);
 }
 
+#if defined(__SSE2__)
+// a * b / 255, truncated as SDL does, on 16-bit lanes: exact for 8-bit a and b.
+inline __m128i mul255x8(__m128i a, __m128i b) {
+    const __m128i x = _mm_mullo_epi16(a, b);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+
+// Two pixels' channels, in the target's byte order, blended onto two target pixels.
+template <BlendCopy Mode>
+inline __m128i blendTwo(__m128i s, __m128i d, __m128i tint, __m128i alphaLane) {
+    s = mul255x8(s, tint);
+    // Colour premultiplied by alpha; the alpha lane multiplied by 255 stays itself.
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    s = mul255x8(s, _mm_or_si128(a, alphaLane));
+    if (Mode == BlendCopy::Blend) {
+        a = _mm_andnot_si128(a, _mm_set1_epi16(255));  // 255 - alpha
+        return _mm_add_epi16(s, mul255x8(d, a));
+    }
+    // Added colour saturates; the target keeps its alpha.
+    return _mm_min_epi16(_mm_add_epi16(_mm_andnot_si128(alphaLane, s), d), _mm_set1_epi16(255));
+}
+#endif
+
 template <BlendCopy Mode, bool DstAlpha>
 void blendRows(const Pixels32& from, const Layout& sl, const SDL_Rect& src, const Pixels32& to, const Layout& dl,
                const SDL_Rect& dst, CopyTint tint) {
@@ -101,10 +128,52 @@ void blendRows(const Pixels32& from, const Layout& sl, const SDL_Rect& src, cons
     const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
     const bool faded = tint.a != 255;
     const uint32_t colourMask = (255u << dl.r) | (255u << dl.g) | (255u << dl.b);
+#if defined(__SSE2__)
+    // Four pixels at a time where both pictures keep alpha in the top byte
+    // (all four layouts do) and the source has alpha to blend with.
+    const bool wide = sl.alpha && sl.a == 24 && dl.a == 24;
+    const bool swap = sl.r != dl.r;
+    auto lane = [&](uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+        uint16_t v[4];
+        v[dl.r / 8] = r;
+        v[dl.g / 8] = g;
+        v[dl.b / 8] = b;
+        v[3] = a;
+        return _mm_set_epi16(short(v[3]), short(v[2]), short(v[1]), short(v[0]), short(v[3]), short(v[2]), short(v[1]),
+                             short(v[0]));
+    };
+    const __m128i tintLanes = lane(tint.r, tint.g, tint.b, tint.a);
+    const __m128i alphaLane = lane(0, 0, 0, 255);
+    const __m128i keepMask = _mm_set1_epi32(int(DstAlpha ? 0xffffffffu : colourMask));
+    const __m128i alphaBits = _mm_set1_epi32(int(0xff000000u));
+    const __m128i zero = _mm_setzero_si128();
+#endif
     for (int j = 0; j < dst.h; ++j) {
         const auto* in = reinterpret_cast<const uint32_t*>(from.pixels + size_t(src.y + rows[size_t(j)]) * size_t(from.pitch)) + src.x;
         auto* out = reinterpret_cast<uint32_t*>(to.pixels + size_t(dst.y + j) * size_t(to.pitch)) + dst.x;
-        for (int i = 0; i < dst.w; ++i) {
+        int i = 0;
+#if defined(__SSE2__)
+        const int* col = columns.data();
+        for (; wide && i + 4 <= dst.w; i += 4) {
+            __m128i sp = _mm_set_epi32(int(in[col[i + 3]]), int(in[col[i + 2]]), int(in[col[i + 1]]), int(in[col[i]]));
+            __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+            // Nothing of the four shows: only a spare byte to clear.
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sp, alphaBits), zero)) == 0xffff) {
+                if (!DstAlpha) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(dp, keepMask));
+                continue;
+            }
+            if (swap)
+                sp = _mm_or_si128(_mm_and_si128(sp, _mm_set1_epi32(int(0xff00ff00u))),
+                                  _mm_or_si128(_mm_and_si128(_mm_srli_epi32(sp, 16), _mm_set1_epi32(0xff)),
+                                               _mm_slli_epi32(_mm_and_si128(sp, _mm_set1_epi32(0xff)), 16)));
+            const __m128i lo = blendTwo<Mode>(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero), tintLanes,
+                                              alphaLane);
+            const __m128i hi = blendTwo<Mode>(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero), tintLanes,
+                                              alphaLane);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(_mm_packus_epi16(lo, hi), keepMask));
+        }
+#endif
+        for (; i < dst.w; ++i) {
             const uint32_t s = in[columns[size_t(i)]];
             uint32_t sr = (s >> sl.r) & 255, sg = (s >> sl.g) & 255, sb = (s >> sl.b) & 255;
             uint32_t sa = sl.alpha ? (s >> sl.a) & 255 : 255;
@@ -172,17 +241,13 @@ bool blendScaled(const Pixels32& from, const SDL_Rect& src, const Pixels32& to, 
     return true;
 }
 
-bool blendScaledCopy(SDL_Renderer* renderer, SDL_Surface* target, SDL_Texture* texture, const SDL_Rect& src,
-                     const SDL_Rect& dst, BlendCopy mode, CopyTint tint) {
-    if (!renderer || !target || !texture || SDL_GetRenderTarget(renderer)) return false;
-    Uint32 format = 0;
-    int access = 0, w = 0, h = 0;
-    SDL_ScaleMode scale = SDL_ScaleModeLinear;
-    if (SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
-        SDL_GetTextureScaleMode(texture, &scale) != 0 || scale != SDL_ScaleModeNearest)
-        return false;
+namespace {
+
+// The renderer draws onto `target` itself, pixel for pixel, in `clip`.
+bool drawsStraightOnto(SDL_Renderer* renderer, SDL_Surface* target, SDL_Rect& clip) {
     Layout layout;
-    if (!layoutOf(format, layout) || !layoutOf(target->format->format, layout) || SDL_MUSTLOCK(target))
+    if (!renderer || !target || SDL_GetRenderTarget(renderer) || !layoutOf(target->format->format, layout) ||
+        SDL_MUSTLOCK(target))
         return false;
     // Our pixels are the output's own: no viewport offset, no scale.
     SDL_Rect viewport;
@@ -192,8 +257,79 @@ bool blendScaledCopy(SDL_Renderer* renderer, SDL_Surface* target, SDL_Texture* t
     if (viewport.x != 0 || viewport.y != 0 || viewport.w != target->w || viewport.h != target->h || sx != 1.f ||
         sy != 1.f)
         return false;
-    SDL_Rect clip{0, 0, target->w, target->h};
+    clip = {0, 0, target->w, target->h};
     if (SDL_RenderIsClipEnabled(renderer)) SDL_RenderGetClipRect(renderer, &clip);
+    return true;
+}
+
+}  // namespace
+
+bool blendFillPixels(const Pixels32& to, const SDL_Rect& rect, const SDL_Rect& clip, CopyTint colour) {
+    Layout dl;
+    if (!layoutOf(to.format, dl)) return false;
+    const SDL_Rect bounds{0, 0, to.width, to.height};
+    SDL_Rect inside, area;
+    if (!SDL_IntersectRect(&clip, &bounds, &inside) || !SDL_IntersectRect(&rect, &inside, &area)) return true;
+    // The colour premultiplied once; each pixel keeps (255 - alpha) of itself.
+    const uint32_t a = colour.a, keep = 255 - a;
+    const uint32_t r = mul255(colour.r, a), g = mul255(colour.g, a), b = mul255(colour.b, a);
+    const uint32_t colourMask = (255u << dl.r) | (255u << dl.g) | (255u << dl.b);
+    const uint32_t spare = dl.alpha ? 0xffffffffu : colourMask;
+#if defined(__SSE2__)
+    uint16_t add[4] = {0, 0, 0, 0};
+    add[dl.r / 8] = uint16_t(r);
+    add[dl.g / 8] = uint16_t(g);
+    add[dl.b / 8] = uint16_t(b);
+    add[3] = uint16_t(a);
+    const __m128i addLanes = _mm_set_epi16(short(add[3]), short(add[2]), short(add[1]), short(add[0]), short(add[3]),
+                                           short(add[2]), short(add[1]), short(add[0]));
+    const __m128i keepLanes = _mm_set1_epi16(short(keep));
+    const __m128i spareMask = _mm_set1_epi32(int(spare));
+    const __m128i zero = _mm_setzero_si128();
+#endif
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(to.pixels + size_t(y) * size_t(to.pitch)) + area.x;
+        int i = 0;
+#if defined(__SSE2__)
+        for (; i + 4 <= area.w; i += 4) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+            const __m128i lo = _mm_add_epi16(mul255x8(_mm_unpacklo_epi8(d, zero), keepLanes), addLanes);
+            const __m128i hi = _mm_add_epi16(mul255x8(_mm_unpackhi_epi8(d, zero), keepLanes), addLanes);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(_mm_packus_epi16(lo, hi), spareMask));
+        }
+#endif
+        for (; i < area.w; ++i) {
+            const uint32_t d = out[i];
+            uint32_t p = ((mul255(keep, (d >> dl.r) & 255) + r) << dl.r) | ((mul255(keep, (d >> dl.g) & 255) + g) << dl.g) |
+                         ((mul255(keep, (d >> dl.b) & 255) + b) << dl.b);
+            if (dl.alpha) p |= (mul255(keep, (d >> dl.a) & 255) + a) << dl.a;
+            out[i] = p;
+        }
+    }
+    return true;
+}
+
+bool blendFill(SDL_Renderer* renderer, SDL_Surface* target, const SDL_Rect& rect, CopyTint colour) {
+    SDL_Rect clip;
+    if (!drawsStraightOnto(renderer, target, clip)) return false;
+    SDL_RenderFlush(renderer);
+    const Pixels32 to{static_cast<uint8_t*>(target->pixels), target->pitch, target->w, target->h,
+                      target->format->format};
+    return blendFillPixels(to, rect, clip, colour);
+}
+
+bool blendScaledCopy(SDL_Renderer* renderer, SDL_Surface* target, SDL_Texture* texture, const SDL_Rect& src,
+                     const SDL_Rect& dst, BlendCopy mode, CopyTint tint) {
+    if (!texture) return false;
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    if (SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        SDL_GetTextureScaleMode(texture, &scale) != 0 || scale != SDL_ScaleModeNearest)
+        return false;
+    Layout layout;
+    SDL_Rect clip;
+    if (!layoutOf(format, layout) || !drawsStraightOnto(renderer, target, clip)) return false;
     const Pixels32 to{static_cast<uint8_t*>(target->pixels), target->pitch, target->w, target->h,
                       target->format->format};
     // Whatever SDL still holds lands under this copy.

@@ -42,4 +42,11 @@ bool blendScaled(const Pixels32& from, const SDL_Rect& src, const Pixels32& to, 
 bool blendScaledCopy(SDL_Renderer* renderer, SDL_Surface* target, SDL_Texture* texture, const SDL_Rect& src,
                      const SDL_Rect& dst, BlendCopy mode, CopyTint tint);
 
+// A rectangle of `colour` blended onto `to` inside `clip`, as SDL's blended
+// fill writes it (a dimmer over the screen is one per tile).
+bool blendFillPixels(const Pixels32& to, const SDL_Rect& rect, const SDL_Rect& clip, CopyTint colour);
+
+// The same through a software renderer drawing onto `target`, in its clip.
+bool blendFill(SDL_Renderer* renderer, SDL_Surface* target, const SDL_Rect& rect, CopyTint colour);
+
 }  // namespace eng

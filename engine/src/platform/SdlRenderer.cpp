@@ -493,17 +493,22 @@ bool SdlRenderer::hides(const Recorded& r, const SDL_Rect& clip) {
 
 void SdlRenderer::drawCopy(const Recorded& r) {
     flush();
+    SDL_Surface* target = !m_software ? nullptr : m_surface ? m_surface : m_window ? SDL_GetWindowSurface(m_window) : nullptr;
+    const CopyTint tint{r.color.r, r.color.g, r.color.b, r.color.a};
     if (!r.texture) {
+        // A dimmer over the screen blends onto every tile: SDL's blended fill is scalar.
+        if (r.blend == BlendMode::Alpha && blendFill(m_renderer, target, r.dst, tint)) {
+            ++m_batchCount;
+            return;
+        }
         SDL_SetRenderDrawBlendMode(m_renderer, toSdl(r.blend));
         SDL_SetRenderDrawColor(m_renderer, r.color.r, r.color.g, r.color.b, r.color.a);
         SDL_RenderFillRect(m_renderer, &r.dst);
         ++m_batchCount;
         return;
     }
-    if (r.blend != BlendMode::None && m_software) {
+    if (r.blend != BlendMode::None) {
         // SDL's generic blitter is slow on a scaled blended copy; ours gives its bytes.
-        SDL_Surface* target = m_surface ? m_surface : m_window ? SDL_GetWindowSurface(m_window) : nullptr;
-        const CopyTint tint{r.color.r, r.color.g, r.color.b, r.color.a};
         const BlendCopy mode = r.blend == BlendMode::Additive ? BlendCopy::Add : BlendCopy::Blend;
         if (blendScaledCopy(m_renderer, target, r.sdlTexture, r.src, r.dst, mode, tint)) {
             ++m_batchCount;
