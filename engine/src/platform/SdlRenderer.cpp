@@ -922,7 +922,13 @@ void SdlRenderer::drawTiles(bool all) {
             return;
         }
         useClip(tile);
-        SDL_RenderCopy(m_renderer, m_under, &tile, &tile);
+        // SDL copies rows that start on 16 bytes with non-temporal stores,
+        // which leaves them out of the cache for the blending that follows
+        // at once; its first column apart, the rest copies as plain memory.
+        const SDL_Rect first{tile.x, tile.y, std::min(tile.w, 1), tile.h};
+        const SDL_Rect rest{tile.x + 1, tile.y, tile.w - 1, tile.h};
+        SDL_RenderCopy(m_renderer, m_under, &first, &first);
+        if (rest.w > 0) SDL_RenderCopy(m_renderer, m_under, &rest, &rest);
         ++m_batchCount;
         drawRange(tile, seq, under, seq.size(), false);
     };
