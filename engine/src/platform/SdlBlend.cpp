@@ -97,13 +97,13 @@ void sampleColumns(int texels, int pixels, std::vector<int>& out) {
 }
 
 #if defined(__SSE2__)
-// SDL copies the kept layers under a tile with non-temporal stores, so the
-// target's rows are in memory, not in the cache, when we blend onto them: a
-// tile's rows are too short for the hardware to prefetch, so we ask ahead.
+// A picture's rows, as a small scaled copy steps through them, are too short
+// and too far apart for the hardware to fetch ahead; we ask for the next ones.
 constexpr int kRowsAhead = 6;
 inline void prefetchRow(const uint8_t* row, int bytes) {
     for (int at = 0; at < bytes; at += 64) _mm_prefetch(reinterpret_cast<const char*>(row + at), _MM_HINT_T0);
 }
+
 // a * b / 255, truncated as SDL does, on 16-bit lanes: exact for 8-bit a and b.
 inline __m128i mul255x8(__m128i a, __m128i b) {
     const __m128i x = _mm_mullo_epi16(a, b);
@@ -162,12 +162,10 @@ void blendRows(const Pixels32& from, const Layout& sl, const SDL_Rect& src, cons
 #if defined(__SSE2__)
         if (j == 0)
             for (int k = 1; k < std::min(kRowsAhead, dst.h); ++k) {
-                prefetchRow(to.pixels + size_t(dst.y + k) * size_t(to.pitch) + size_t(dst.x) * 4, dst.w * 4);
                 prefetchRow(from.pixels + size_t(src.y + rows[size_t(k)]) * size_t(from.pitch) + size_t(src.x) * 4,
                             src.w * 4);
             }
         if (j + kRowsAhead < dst.h) {
-            prefetchRow(to.pixels + size_t(dst.y + j + kRowsAhead) * size_t(to.pitch) + size_t(dst.x) * 4, dst.w * 4);
             prefetchRow(from.pixels + size_t(src.y + rows[size_t(j + kRowsAhead)]) * size_t(from.pitch) +
                             size_t(src.x) * 4,
                         src.w * 4);
@@ -306,16 +304,10 @@ bool blendFillPixels(const Pixels32& to, const SDL_Rect& rect, const SDL_Rect& c
     const __m128i spareMask = _mm_set1_epi32(int(spare));
     const __m128i zero = _mm_setzero_si128();
 #endif
-#if defined(__SSE2__)
-    for (int y = area.y; y < std::min(area.y + kRowsAhead, area.y + area.h); ++y)
-        prefetchRow(to.pixels + size_t(y) * size_t(to.pitch) + size_t(area.x) * 4, area.w * 4);
-#endif
     for (int y = area.y; y < area.y + area.h; ++y) {
         auto* out = reinterpret_cast<uint32_t*>(to.pixels + size_t(y) * size_t(to.pitch)) + area.x;
         int i = 0;
 #if defined(__SSE2__)
-        if (y + kRowsAhead < area.y + area.h)
-            prefetchRow(to.pixels + size_t(y + kRowsAhead) * size_t(to.pitch) + size_t(area.x) * 4, area.w * 4);
         for (; i + 4 <= area.w; i += 4) {
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
             const __m128i lo = _mm_add_epi16(mul255x8(_mm_unpacklo_epi8(d, zero), keepLanes), addLanes);
