@@ -159,3 +159,16 @@ TEST_F(ActionManagerTest, OnlyEndlessLoopsLeftRunningIsToldApart) {
     node->runAction(MoveBy::create(0.5f, Vec2(10, 0)));
     EXPECT_FALSE(am().motion().onlyIdle);
 }
+
+// A reveal of many pieces one after another waits most of its time: the
+// window stays calm through each wait and is told when the next one is due.
+TEST_F(ActionManagerTest, AnActionThatWaitsIsCalmUntilItsWaitEnds) {
+    node->runAction(Sequence::create(DelayTime::create(1.f), MoveBy::create(0.5f, Vec2(10, 0))));
+    EXPECT_TRUE(am().motion().onlyIdle);
+    EXPECT_NEAR(am().motion().quietFor, 1.0, 0.02);
+    frames(30);
+    EXPECT_TRUE(am().motion().onlyIdle);
+    EXPECT_NEAR(am().motion().quietFor, 0.5, 0.02);
+    frames(31);  // the move has begun
+    EXPECT_FALSE(am().motion().onlyIdle);
+}

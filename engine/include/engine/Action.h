@@ -88,7 +88,7 @@ public:
     // What the actions of targets that are not paused ask of the screen.
     struct Motion {
         bool any = false;       // one of them runs
-        bool onlyIdle = true;   // all of them endless loops or idle motion
+        bool onlyIdle = true;   // all of them endless loops, idle motion or waiting
         double quietFor = 1e9;  // game time before the first of them changes its target
     };
     Motion motion() const;

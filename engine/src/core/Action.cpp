@@ -196,7 +196,9 @@ ActionManager::Motion ActionManager::motion() const {
         for (Action* a : e->actions) {
             if (!a) continue;
             m.any = true;
-            m.onlyIdle = m.onlyIdle && a->isIdleMotion();
+            // One that waits (a sequence in its delay) changes nothing until
+            // then, so the window may stay calm; the wait ends it in time.
+            m.onlyIdle = m.onlyIdle && (a->isIdleMotion() || a->secondsUntilChange() > 0);
             m.quietFor = std::min(m.quietFor, a->secondsUntilChange());
         }
     }
