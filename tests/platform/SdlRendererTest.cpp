@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -339,5 +340,129 @@ TEST_F(SdlRendererTest, A16BitPictureLooksLikeIts32BitSelfWhereverItLies) {
         EXPECT_LE(worst, c.tolerance);
         // The paths may round the quad's edges to pixels apart: a row and a column at most.
         EXPECT_LE(onlyOne, 200);
+    }
+}
+
+namespace {
+
+// Every texel different, so a copy sampled a texel off shows.
+RefPtr<Texture2D> patternedTexture(int w, int h, uint8_t alpha, const char* key) {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) rgba.insert(rgba.end(), {uint8_t(x * 7), uint8_t(y * 5), uint8_t(x ^ y), alpha});
+    return RefPtr<Texture2D>(Texture2D::createWithPixels(w, h, std::move(rgba), key));
+}
+
+}  // namespace
+
+// A dirty tile is drawn again only where its quads changed. Each frame, the
+// partly redrawn picture must be the same frame drawn in full, and less than
+// the dirty tiles is drawn. Tiles are 64 pixels; design y runs up from 200.
+TEST_F(SdlRendererTest, ATileIsRedrawnOnlyWhereItsQuadsChangedAndStaysExact) {
+    const auto sprite = patternedTexture(24, 24, 128, "sub-sprite");
+    const auto big = patternedTexture(90, 70, 140, "sub-big");
+    const auto opaque = patternedTexture(40, 30, 255, "sub-opaque");
+    const auto wide = patternedTexture(300, 150, 255, "sub-wide");
+    const auto glass = patternedTexture(200, 160, 150, "sub-glass");
+    const Color4B white(255, 255, 255, 255);
+    using Draw = std::function<void(SdlRenderer&, int frame)>;
+    auto fill = [](SdlRenderer& r, float x, float y, float w, float h, Color4B c) {
+        r.drawQuad(nullptr, rectQuad(x, y, w, h), c, BlendMode::Alpha);
+    };
+    auto backdrop = [&](SdlRenderer& r) { fill(r, 0, 0, 300, 200, Color4B(20, 40, 60, 255)); };
+    struct Case {
+        const char* what;
+        Draw draw;
+        double mostRedrawn;  // share of the frame, after the first
+    };
+    const Case cases[] = {
+        {"a sprite moves across a tile's edge and out of the tile",
+         [&](SdlRenderer& r, int f) {
+             backdrop(r);
+             r.drawQuad(sprite.get(), rectQuad(40.f + float(f) * 9.f, 150, 24, 24), white, BlendMode::Alpha);
+         },
+         0.2},
+        {"two still quads change places in the stack",
+         [&](SdlRenderer& r, int f) {
+             backdrop(r);
+             const Quad a = rectQuad(70, 140, 20, 20), b = rectQuad(80, 150, 24, 24);
+             fill(r, 0, 100, 200, 100, Color4B(90, 30, 10, 120));
+             if (f % 2) {
+                 fill(r, 70, 140, 20, 20, Color4B(0, 200, 0, 200));
+                 r.drawQuad(sprite.get(), b, white, BlendMode::Alpha);
+             } else {
+                 r.drawQuad(sprite.get(), b, white, BlendMode::Alpha);
+                 r.drawQuad(nullptr, a, Color4B(0, 200, 0, 200), BlendMode::Alpha);
+             }
+         },
+         0.2},
+        {"a still sprite changes tint, then opacity",
+         [&](SdlRenderer& r, int f) {
+             backdrop(r);
+             const uint8_t tint = uint8_t(f % 3 * 100), alpha = uint8_t(f < 6 ? 255 : 60 + f * 10);
+             r.drawQuad(sprite.get(), rectQuad(100, 30, 24, 24), Color4B(255, tint, 255, alpha), BlendMode::Alpha);
+             fill(r, 200, 130, 40, 40, Color4B(200, 0, 0, 255));
+         },
+         0.2},
+        {"quads appear and vanish right at tiles' edges",
+         [&](SdlRenderer& r, int f) {
+             backdrop(r);
+             // Pixels 63 and 64 lie on either side of the first tile edge,
+             // row 127 just above the second one down.
+             if (f % 3 == 1) fill(r, 63, 72, 1, 1, Color4B(255, 255, 0, 255));
+             if (f % 3 == 2) fill(r, 64, 136, 10, 1, Color4B(0, 255, 255, 200));
+             if (f % 2) r.drawQuad(sprite.get(), rectQuad(104, 50, 24, 24), white, BlendMode::Additive);
+         },
+         0.1},
+        {"a still shrunk picture under a small mover, cut by what changed",
+         [&](SdlRenderer& r, int f) {
+             backdrop(r);
+             r.drawQuad(big.get(), rectQuad(135, 70, 55, 43), white, BlendMode::Alpha);
+             r.drawQuad(opaque.get(), rectQuad(10, 10, 31, 23), white, BlendMode::Alpha);
+             r.drawQuad(opaque.get(), rectQuad(200, 10, 29, 17), white, BlendMode::None);
+             fill(r, 201.f + float(f % 13) * 2.f, 11.f + float(f % 7) * 2.f, 2, 2, Color4B(255, 0, 255, 255));
+             fill(r, 136.f + float(f) * 4.f, 72.f + float(f) * 3.f, 3, 3, Color4B(255, 255, 255, 200));
+             fill(r, 11.f + float(f) * 2.f, 11.f + float(f), 2, 2, Color4B(255, 0, 255, 255));
+         },
+         0.2},
+        {"large still shrunk pictures, opaque and translucent, under small movers",
+         [&](SdlRenderer& r, int f) {
+             r.drawQuad(wide.get(), rectQuad(0, 0, 210, 105), white, BlendMode::Alpha);
+             r.drawQuad(glass.get(), rectQuad(150, 90, 130, 100), white, BlendMode::Alpha);
+             fill(r, 5.f + float(f) * 5.f, 10.f + float(f) * 2.f, 3, 3, Color4B(255, 0, 255, 255));
+             fill(r, 155.f + float(f) * 3.f, 95.f + float(f) * 2.f, 3, 3, Color4B(0, 255, 0, 255));
+         },
+         0.2},
+        {"a still stretched picture inside a tile under a small mover",
+         [&](SdlRenderer& r, int f) {
+             backdrop(r);
+             r.drawQuad(sprite.get(), rectQuad(200, 140, 50, 50), white, BlendMode::Alpha);
+             r.drawQuad(sprite.get(), rectQuad(70, 10, 37, 41), Color4B(255, 255, 255, 180), BlendMode::Alpha);
+             fill(r, 201.f + float(f) * 4.f, 141.f + float(f) * 4.f, 3, 3, Color4B(0, 0, 0, 255));
+             fill(r, 71.f + float(f) * 3.f, 11.f + float(f) * 3.f, 3, 3, Color4B(0, 0, 0, 255));
+         },
+         0.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        renderer = SdlRenderer::createForSurface(300, 200);
+        SDL_Surface* s = renderer->getSurface();
+        const size_t bytes = size_t(s->pitch) * size_t(s->h);
+        std::vector<uint8_t> shown(bytes);
+        double redrawn = 0;
+        constexpr int kFrames = 40;
+        for (int frame = 0; frame < kFrames; ++frame) {
+            renderer->beginFrame(Rect(0, 0, 411, 274));
+            c.draw(*renderer, frame);
+            renderer->endFrame();
+            if (frame > 0) redrawn += double(renderer->getRedrawnPixels());
+            std::memcpy(shown.data(), s->pixels, bytes);
+            renderer->redrawAll();
+            if (std::memcmp(shown.data(), s->pixels, bytes) != 0) {
+                ADD_FAILURE() << "frame " << frame << " differs from the same frame drawn in full";
+                break;
+            }
+        }
+        EXPECT_LE(redrawn / ((kFrames - 1) * 300.0 * 200.0), c.mostRedrawn);
     }
 }

@@ -104,6 +104,10 @@ private:
     void flush();
     // Quads of this frame against the last one: marks the tiles they differ on.
     void markChangedTiles();
+    // The tile of that index, in output pixels (reaching past the output at its edges).
+    SDL_Rect tileRect(size_t index) const;
+    // Whether the quad draws the same pixels however its clip cuts it.
+    bool anyClipAlike(const Recorded& quad) const;
     // Calls `visit` with the index of each tile the quad reaches.
     template <typename Visit>
     void forTilesOf(const Recorded& quad, Visit&& visit) const;
@@ -157,6 +161,8 @@ private:
     int m_outputW = 0, m_outputH = 0;
     int m_tilesX = 0, m_tilesY = 0;
     std::vector<uint8_t> m_dirtyTiles;
+    // Per drawn tile, the part of it drawn again: where its quads changed.
+    std::vector<SDL_Rect> m_changed;
     std::vector<Recorded> m_frame, m_lastFrame;
     // Per tile, which of the quads between the frames' common head and tail
     // reach it, now and in the last frame; kept to save allocations.

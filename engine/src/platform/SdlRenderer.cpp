@@ -614,15 +614,21 @@ bool SdlRenderer::drawCopy16(const Recorded& r, const SDL_Rect& clip) {
     const SDL_FRect dst{float(r.dst.x), float(r.dst.y), float(r.dst.w), float(r.dst.h)};
     Uint32 format = 0;
     if (SDL_QueryTexture(m_scratch16, &format, nullptr, nullptr, nullptr) != 0) return false;
-    for (int y = area.y; y < area.y + area.h; y += kTileSize)
-        for (int x = area.x; x < area.x + area.w; x += kTileSize) {
-            const SDL_Rect piece{x, y, std::min(kTileSize, area.x + area.w - x), std::min(kTileSize, area.y + area.h - y)};
+    // Pieces lie on the tiles' grid whatever the clip: a pixel is worked out
+    // from the same offsets, to the last bit of the float, however it is cut.
+    const int gx0 = area.x - ((area.x % kTileSize) + kTileSize) % kTileSize;
+    const int gy0 = area.y - ((area.y % kTileSize) + kTileSize) % kTileSize;
+    for (int y = gy0; y < area.y + area.h; y += kTileSize)
+        for (int x = gx0; x < area.x + area.w; x += kTileSize) {
+            const SDL_Rect cell{x, y, kTileSize, kTileSize};
+            SDL_Rect piece;
+            if (!SDL_IntersectRect(&cell, &area, &piece)) continue;
             void* pixels = nullptr;
             int pitch = 0;
             if (SDL_LockTexture(m_scratch16, nullptr, &pixels, &pitch) != 0) return false;
             SDL_Surface* into = SDL_CreateRGBSurfaceWithFormatFrom(pixels, kTileSize, kTileSize, 32, pitch, format);
             const SDL_FRect shifted{dst.x - float(x), dst.y - float(y), dst.w, dst.h};
-            const SDL_Rect local{0, 0, piece.w, piece.h};
+            const SDL_Rect local{piece.x - x, piece.y - y, piece.w, piece.h};
             const bool drawn = into && blitPixels16(r.sdlTexture, r.src, shifted, into, local);
             if (into) SDL_FreeSurface(into);
             SDL_UnlockTexture(m_scratch16);
@@ -797,13 +803,53 @@ void SdlRenderer::markChangedTiles() {
     };
     gather(m_frame, head, n - tail, m_reachNow);
     gather(m_lastFrame, head, m - tail, m_reachBefore);
+    // Within a tile, only the pixels under the quads that differ (where they
+    // were and where they are) can come out otherwise; the quads the two
+    // lists share at their start and end are drawn there alike.
     for (size_t t = 0; t < tiles; ++t) {
         const std::vector<uint32_t>& now = m_reachNow[t];
         const std::vector<uint32_t>& before = m_reachBefore[t];
-        bool same = now.size() == before.size();
-        for (size_t k = 0; same && k < now.size(); ++k) same = m_frame[now[k]] == m_lastFrame[before[k]];
-        if (!same) m_dirtyTiles[t] = 1;
+        size_t first = 0;
+        while (first < now.size() && first < before.size() && m_frame[now[first]] == m_lastFrame[before[first]])
+            ++first;
+        if (first == now.size() && first == before.size()) continue;
+        size_t last = 0;
+        while (last < now.size() - first && last < before.size() - first &&
+               m_frame[now[now.size() - 1 - last]] == m_lastFrame[before[before.size() - 1 - last]])
+            ++last;
+        const SDL_Rect tile = tileRect(t);
+        SDL_Rect changed{0, 0, 0, 0};
+        auto add = [&](const Recorded& r) {
+            SDL_Rect part;
+            if (!SDL_IntersectRect(&r.area, &tile, &part)) return;
+            if (changed.w > 0)
+                SDL_UnionRect(&changed, &part, &changed);
+            else
+                changed = part;
+        };
+        for (size_t k = first; k < now.size() - last; ++k) add(m_frame[now[k]]);
+        for (size_t k = first; k < before.size() - last; ++k) add(m_lastFrame[before[k]]);
+        if (changed.w <= 0) continue;
+        m_dirtyTiles[t] = 1;
+        m_changed[t] = changed;
     }
+}
+
+SDL_Rect SdlRenderer::tileRect(size_t index) const {
+    const int tx = int(index % size_t(m_tilesX)), ty = int(index / size_t(m_tilesX));
+    return SDL_Rect{tx * kTileSize, ty * kTileSize, kTileSize, kTileSize};
+}
+
+bool SdlRenderer::anyClipAlike(const Recorded& r) const {
+    // Fills, copies texel for pixel and our 16-bit blit work pixel by pixel
+    // from the whole quad. A scaled copy SDL cuts to its clip samples the
+    // kept part afresh, and triangles are left alone to be safe: those are
+    // only ever cut where a tile cuts them.
+    if (!m_software || !r.copy) return false;
+    if (!r.texture) return true;
+    if (r.texture->getPixelFormat() == PixelFormat::RGB565 && r.blend == BlendMode::None && r.color == Color4B::WHITE)
+        return true;
+    return r.src.w == r.dst.w && r.src.h == r.dst.h;
 }
 
 bool SdlRenderer::ensureUnderlay() {
@@ -863,7 +909,7 @@ void SdlRenderer::drawTiles(bool all) {
             const Recorded& r = m_frame[seq[k]];
             // Each quad inside the tile and its own node clip.
             SDL_Rect clip;
-            if (!SDL_IntersectRect(&tile, &r.clip, &clip)) continue;
+            if (!SDL_HasIntersection(&r.area, &tile) || !SDL_IntersectRect(&tile, &r.clip, &clip)) continue;
             useClip(clip);
             drawRecorded(r, clip);
         }
@@ -905,8 +951,9 @@ void SdlRenderer::drawTiles(bool all) {
     };
     const bool underlay = !all && m_partial && m_under;
     std::vector<size_t> seq;
-    auto drawClipped = [&](const SDL_Rect& tile, size_t index) {
-        m_redrawnPixels += long(tile.w) * long(tile.h);
+    // Draws the part `drawn` of the tile again; answers the part drawn, grown
+    // so no quad that comes out otherwise when cut is cut by it.
+    auto drawClipped = [&](const SDL_Rect& tile, SDL_Rect drawn, size_t index) -> SDL_Rect {
         seq.clear();
         for (size_t i = 0; i < m_frame.size(); ++i)
             if (SDL_HasIntersection(&m_frame[i].area, &tile)) seq.push_back(i);
@@ -916,35 +963,54 @@ void SdlRenderer::drawTiles(bool all) {
                 seq.erase(seq.begin(), seq.begin() + std::ptrdiff_t(k));
                 break;
             }
+        for (bool grown = true; grown;) {
+            grown = false;
+            for (size_t i : seq) {
+                const Recorded& r = m_frame[i];
+                SDL_Rect part, both;
+                if (anyClipAlike(r) || !SDL_IntersectRect(&r.area, &tile, &part) ||
+                    !SDL_HasIntersection(&part, &drawn))
+                    continue;
+                SDL_UnionRect(&part, &drawn, &both);
+                if (SDL_RectEquals(&both, &drawn)) continue;
+                drawn = both;
+                grown = true;
+            }
+        }
+        m_redrawnPixels += long(drawn.w) * long(drawn.h);
         const size_t under = underlay ? underlayFor(tile, index, seq) : 0;
         if (under == 0) {
-            drawRange(tile, seq, 0, seq.size(), !all);
-            return;
+            drawRange(drawn, seq, 0, seq.size(), !all);
+            return drawn;
         }
-        useClip(tile);
+        useClip(drawn);
         // SDL copies rows that start on 16 bytes with non-temporal stores,
         // which leaves them out of the cache for the blending that follows
         // at once; its first column apart, the rest copies as plain memory.
-        const SDL_Rect first{tile.x, tile.y, std::min(tile.w, 1), tile.h};
-        const SDL_Rect rest{tile.x + 1, tile.y, tile.w - 1, tile.h};
+        const SDL_Rect first{drawn.x, drawn.y, std::min(drawn.w, 1), drawn.h};
+        const SDL_Rect rest{drawn.x + 1, drawn.y, drawn.w - 1, drawn.h};
         SDL_RenderCopy(m_renderer, m_under, &first, &first);
         if (rest.w > 0) SDL_RenderCopy(m_renderer, m_under, &rest, &rest);
         ++m_batchCount;
-        drawRange(tile, seq, under, seq.size(), false);
+        drawRange(drawn, seq, under, seq.size(), false);
+        return drawn;
     };
     if (!m_partial) {
         // Nothing may spill into the bars around the frame.
-        drawClipped(frame, 0);
+        drawClipped(frame, frame, 0);
         return;
     }
-    for (int ty = 0; ty < m_tilesY; ++ty)
-        for (int tx = 0; tx < m_tilesX; ++tx) {
-            const size_t index = size_t(ty * m_tilesX + tx);
-            if (!all && !m_dirtyTiles[index]) continue;
-            const SDL_Rect tile{tx * kTileSize, ty * kTileSize, kTileSize, kTileSize};
-            SDL_Rect clip;
-            if (SDL_IntersectRect(&tile, &frame, &clip)) drawClipped(clip, index);
+    for (size_t index = 0; index < m_dirtyTiles.size(); ++index) {
+        if (!all && !m_dirtyTiles[index]) continue;
+        const SDL_Rect tile = tileRect(index);
+        SDL_Rect clip, drawn;
+        if (!SDL_IntersectRect(&tile, &frame, &clip)) {
+            m_changed[index] = SDL_Rect{0, 0, 0, 0};
+            continue;
         }
+        if (all || !SDL_IntersectRect(&m_changed[index], &clip, &drawn)) drawn = clip;
+        m_changed[index] = drawClipped(clip, drawn, index);
+    }
 }
 
 void SdlRenderer::redrawAll() {
@@ -959,6 +1025,7 @@ void SdlRenderer::endFrame() {
     m_tilesX = (m_outputW + kTileSize - 1) / kTileSize;
     m_tilesY = (m_outputH + kTileSize - 1) / kTileSize;
     m_dirtyTiles.assign(size_t(m_tilesX) * size_t(m_tilesY), 0);
+    m_changed.assign(m_dirtyTiles.size(), SDL_Rect{0, 0, 0, 0});
     const bool all = m_fullNext || !m_partial;
     if (all) {
         std::fill(m_dirtyTiles.begin(), m_dirtyTiles.end(), uint8_t(1));
@@ -979,22 +1046,21 @@ void SdlRenderer::present() {
         SDL_RenderPresent(m_renderer);
         return;
     }
-    // Runs of drawn tiles on each row go out as one rectangle each.
+    // The part drawn of each tile; parts that meet across a row of tiles
+    // with the same height go out as one rectangle.
     std::vector<SDL_Rect> rects;
-    for (int ty = 0; ty < m_tilesY; ++ty)
-        for (int tx = 0; tx < m_tilesX;) {
-            if (!m_dirtyTiles[size_t(ty * m_tilesX + tx)]) {
-                ++tx;
+    for (size_t index = 0; index < m_dirtyTiles.size(); ++index) {
+        const SDL_Rect& part = m_changed[index];
+        if (!m_dirtyTiles[index] || part.w <= 0 || part.h <= 0) continue;
+        if (!rects.empty() && index % size_t(m_tilesX) != 0) {
+            SDL_Rect& run = rects.back();
+            if (run.x + run.w == part.x && run.y == part.y && run.h == part.h) {
+                run.w += part.w;
                 continue;
             }
-            int end = tx;
-            while (end < m_tilesX && m_dirtyTiles[size_t(ty * m_tilesX + end)]) ++end;
-            SDL_Rect r{tx * kTileSize, ty * kTileSize, (end - tx) * kTileSize, kTileSize};
-            r.w = std::min(r.w, m_outputW - r.x);
-            r.h = std::min(r.h, m_outputH - r.y);
-            rects.push_back(r);
-            tx = end;
         }
+        rects.push_back(part);
+    }
     if (!rects.empty()) SDL_UpdateWindowSurfaceRects(m_window, rects.data(), int(rects.size()));
 }
 
