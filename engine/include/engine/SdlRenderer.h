@@ -6,8 +6,10 @@
 //
 // In software a frame's quads are recorded and compared with the last frame's:
 // only the tiles under quads that changed are drawn again, each tile clipped
-// on its own, so a partly redrawn frame is the same, pixel for pixel, as one
-// drawn in full. The window is then told about those tiles alone. Each
+// on its own, and within a tile only the box around what changed (grown so
+// no quad whose pixels depend on its cut is cut there), so a partly redrawn
+// frame is the same, pixel for pixel, as one drawn in full. The window is
+// then told about those boxes alone. Each
 // quad keeps the node clip it was drawn under, and is drawn inside it. A
 // redrawn tile starts from the last opaque picture that covers it, or from an
 // underlay holding the tile's unchanged bottom quads, and draws what lies above.
@@ -70,8 +72,8 @@ public:
     bool usesPartialRedraw() const { return m_partial; }
     // The next frame is drawn in full (the window lost what it showed).
     void invalidate() { m_fullNext = true; }
-    // Output pixels drawn again by the last frame: all of the output for a full
-    // frame, 0 when nothing changed.
+    // Output pixels drawn again by the last frame (the boxes of the tiles drawn
+    // again): all of the output for a full frame, 0 when nothing changed.
     long getRedrawnPixels() const { return m_redrawnPixels; }
     // Draws the last frame's quads again over the whole output, as a frame
     // drawn in full from scratch would be (right after it, while its
