@@ -318,6 +318,19 @@ std::string writePicture(const std::string& path, bool withAlpha, uint8_t alpha,
     return path;
 }
 
+// Draws the whole picture over a w x h window in one frame.
+void drawOverTheWindow(SdlRenderer& renderer, Texture2D* texture, int w, int h) {
+    const float fw = float(w), fh = float(h);
+    Quad quad;
+    quad.v[0] = {{0, 0}, {0, 1}};
+    quad.v[1] = {{fw, 0}, {1, 1}};
+    quad.v[2] = {{0, fh}, {0, 0}};
+    quad.v[3] = {{fw, fh}, {1, 0}};
+    renderer.beginFrame(Rect(0, 0, fw, fh));
+    renderer.drawQuad(texture, quad, Color4B::WHITE, BlendMode::Alpha);
+    renderer.endFrame();
+}
+
 }  // namespace
 
 TEST_F(TextureTest, OpaquePicturesAskedForIn16BitAreMadeSoOthersKeep32) {
@@ -429,15 +442,7 @@ TEST_F(TextureTest, AWindowThatKeepsOnlyUploadsTakesEachPictureAsItIsDecoded) {
         EXPECT_NE(texture, nullptr);
         EXPECT_EQ(texture->getPixels().empty(), keepOnlyUploads);
         EXPECT_EQ(renderer->getUploadedTextureCount(), keepOnlyUploads ? 1u : 0u);
-        const float w = float(kW), h = float(kH);
-        Quad quad;
-        quad.v[0] = {{0, 0}, {0, 1}};
-        quad.v[1] = {{w, 0}, {1, 1}};
-        quad.v[2] = {{0, h}, {0, 0}};
-        quad.v[3] = {{w, h}, {1, 0}};
-        renderer->beginFrame(Rect(0, 0, w, h));
-        renderer->drawQuad(texture, quad, Color4B::WHITE, BlendMode::Alpha);
-        renderer->endFrame();
+        drawOverTheWindow(*renderer, texture, kW, kH);
         SDL_Surface* frame = renderer->getSurface();
         const auto* bytes = static_cast<const uint8_t*>(frame->pixels);
         std::vector<uint8_t> shot(bytes, bytes + size_t(frame->pitch) * size_t(frame->h));
@@ -489,15 +494,7 @@ TEST_F(TextureTest, ADeferredPictureDrawsWhatTheFileHoldsWhenEverItsPixelsCome) 
             // The window took it on arrival, as any decoded picture.
             EXPECT_EQ(renderer->getUploadedTextureCount(), keepOnlyUploads ? 1u : 0u);
         }
-        const float w = float(kW), h = float(kH);
-        Quad quad;
-        quad.v[0] = {{0, 0}, {0, 1}};
-        quad.v[1] = {{w, 0}, {1, 1}};
-        quad.v[2] = {{0, h}, {0, 0}};
-        quad.v[3] = {{w, h}, {1, 0}};
-        renderer->beginFrame(Rect(0, 0, w, h));
-        renderer->drawQuad(texture, quad, Color4B::WHITE, BlendMode::Alpha);
-        renderer->endFrame();
+        drawOverTheWindow(*renderer, texture, kW, kH);
         EXPECT_FALSE(texture->pixelsPending());
         SDL_Surface* frame = renderer->getSurface();
         const auto* bytes = static_cast<const uint8_t*>(frame->pixels);
