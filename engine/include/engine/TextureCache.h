@@ -142,6 +142,10 @@ private:
     std::vector<std::shared_ptr<DeferredDecode>> m_deferred;
 
     void addDecoded(Texture2D* texture, const std::string& path);
+    // The texture cached for `name` or for the path it resolves to; else
+    // nothing, with `path` set to the file (left empty, and `reason` said,
+    // when there is none).
+    Texture2D* cachedOrFile(const std::string& name, std::string& path, std::string* reason) const;
     void fillDeferred(const std::shared_ptr<DeferredDecode>& decode, bool fromLoader);
     void clearDeferred();
     // Every deferred decode not yet queued, or only that texture's.

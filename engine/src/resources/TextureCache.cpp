@@ -90,6 +90,17 @@ void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
     }
 }
 
+Texture2D* TextureCache::cachedOrFile(const std::string& name, std::string& path, std::string* reason) const {
+    if (const auto it = m_textures.find(name); it != m_textures.end()) return it->second;
+    path = FileUtils::getInstance().fullPathForFilename(name);
+    if (path.empty()) {
+        if (reason) *reason = name + ": file not found";
+        return nullptr;
+    }
+    if (const auto it = m_textures.find(path); it != m_textures.end()) return it->second;
+    return nullptr;
+}
+
 void TextureCache::addDecoded(Texture2D* texture, const std::string& path) {
     addTexture(texture, path);
     if (texture && m_decodedHook && !texture->getPixels().empty()) m_decodedHook(texture);
@@ -111,12 +122,9 @@ Texture2D* TextureCache::addImage(const std::string& name, std::string* reason) 
         if (m_decodedHook) m_decodedHook(texture);
         return texture;
     }
-    const std::string path = FileUtils::getInstance().fullPathForFilename(name);
-    if (path.empty()) {
-        if (reason) *reason = name + ": file not found";
-        return nullptr;
-    }
-    if (const auto it = m_textures.find(path); it != m_textures.end()) return it->second;
+    std::string path;
+    if (Texture2D* cached = cachedOrFile(name, path, reason)) return cached;
+    if (path.empty()) return nullptr;
 
     DecodedImage image;
     std::string error;
@@ -193,13 +201,9 @@ void TextureCache::addImageAsync(const std::string& name, Callback callback) {
 Texture2D* TextureCache::addImageDeferred(const std::string& name, std::string* reason) {
     // Sizes are all such a run ever keeps.
     if (m_sizesOnly) return addImage(name, reason);
-    if (const auto it = m_textures.find(name); it != m_textures.end()) return it->second;
-    const std::string path = FileUtils::getInstance().fullPathForFilename(name);
-    if (path.empty()) {
-        if (reason) *reason = name + ": file not found";
-        return nullptr;
-    }
-    if (const auto it = m_textures.find(path); it != m_textures.end()) return it->second;
+    std::string path;
+    if (Texture2D* cached = cachedOrFile(name, path, reason)) return cached;
+    if (path.empty()) return nullptr;
 
     DecodedImage header;
     std::string error;
