@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FrontTest.h"
+#include "FullRedrawCheck.h"
 #include "SceneTest.h"
 #include "board/CandyBox.h"
 #include "board/KernelGame.h"
@@ -62,28 +63,12 @@ double expectFramesAsIfDrawnInFull(eng::Renderer& testRenderer, int frames, cons
 // Pictures drawn straight to a 300 x 200 software frame, `frames` times, each
 // frame compared with the same quads drawn in full; answers the share of
 // pixels redrawn after the first frame.
-using DrawFrame = std::function<void(eng::SdlRenderer&, int frame)>;
+using redrawcheck::DrawFrame;
 double expectPicturesAsIfDrawnInFull(const DrawFrame& draw, int frames) {
     auto sdl = eng::SdlRenderer::createForSurface(300, 200);
     EXPECT_TRUE(sdl);
     if (!sdl) return 1;
-    SDL_Surface* surface = sdl->getSurface();
-    const size_t bytes = size_t(surface->pitch) * size_t(surface->h);
-    std::vector<uint8_t> shown(bytes);
-    double redrawn = 0;
-    for (int frame = 0; frame < frames; ++frame) {
-        sdl->beginFrame(eng::Rect(0, 0, 300, 200));
-        draw(*sdl, frame);
-        sdl->endFrame();
-        if (frame > 0) redrawn += double(sdl->getRedrawnPixels());
-        std::memcpy(shown.data(), surface->pixels, bytes);
-        sdl->redrawAll();
-        if (std::memcmp(shown.data(), surface->pixels, bytes) != 0) {
-            ADD_FAILURE() << "frame " << frame << " differs from the same frame drawn in full";
-            break;
-        }
-    }
-    return redrawn / (double(frames - 1) * 300.0 * 200.0);
+    return redrawcheck::expectFramesAsIfDrawnInFull(*sdl, eng::Rect(0, 0, 300, 200), draw, frames);
 }
 
 eng::Quad rectQuad(float x, float y, float w, float h) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "FullRedrawCheck.h"
 #include "engine/SdlRenderer.h"
 #include "engine/Texture2D.h"
 
@@ -365,7 +366,7 @@ TEST_F(SdlRendererTest, ATileIsRedrawnOnlyWhereItsQuadsChangedAndStaysExact) {
     const auto wide = patternedTexture(300, 150, 255, "sub-wide");
     const auto glass = patternedTexture(200, 160, 150, "sub-glass");
     const Color4B white(255, 255, 255, 255);
-    using Draw = std::function<void(SdlRenderer&, int frame)>;
+    using Draw = redrawcheck::DrawFrame;
     auto fill = [](SdlRenderer& r, float x, float y, float w, float h, Color4B c) {
         r.drawQuad(nullptr, rectQuad(x, y, w, h), c, BlendMode::Alpha);
     };
@@ -446,23 +447,8 @@ TEST_F(SdlRendererTest, ATileIsRedrawnOnlyWhereItsQuadsChangedAndStaysExact) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         renderer = SdlRenderer::createForSurface(300, 200);
-        SDL_Surface* s = renderer->getSurface();
-        const size_t bytes = size_t(s->pitch) * size_t(s->h);
-        std::vector<uint8_t> shown(bytes);
-        double redrawn = 0;
         constexpr int kFrames = 40;
-        for (int frame = 0; frame < kFrames; ++frame) {
-            renderer->beginFrame(Rect(0, 0, 411, 274));
-            c.draw(*renderer, frame);
-            renderer->endFrame();
-            if (frame > 0) redrawn += double(renderer->getRedrawnPixels());
-            std::memcpy(shown.data(), s->pixels, bytes);
-            renderer->redrawAll();
-            if (std::memcmp(shown.data(), s->pixels, bytes) != 0) {
-                ADD_FAILURE() << "frame " << frame << " differs from the same frame drawn in full";
-                break;
-            }
-        }
-        EXPECT_LE(redrawn / ((kFrames - 1) * 300.0 * 200.0), c.mostRedrawn);
+        EXPECT_LE(redrawcheck::expectFramesAsIfDrawnInFull(*renderer, Rect(0, 0, 411, 274), c.draw, kFrames),
+                  c.mostRedrawn);
     }
 }
