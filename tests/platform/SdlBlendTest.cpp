@@ -73,12 +73,21 @@ void expectSameAsSdl(const Case& c, std::mt19937& random) {
     if (!SDL_ISPIXELFORMAT_ALPHA(c.target))
         for (uint32_t& p : under) p &= 0x00ffffffu;
     Side sdl(c.target, under, c.texW, c.texH, texels), ours(c.target, under, c.texW, c.texH, texels);
+    // SDL draws the whole copy; ours, cut by the clip, must keep exactly its
+    // pixels inside the clip (a cut copy that sampled afresh would show seams
+    // where tiles meet) and leave the rest alone.
     sdl.prepare(c);
+    SDL_RenderSetClipRect(sdl.renderer, nullptr);
     ours.prepare(c);
     ASSERT_EQ(SDL_RenderCopy(sdl.renderer, sdl.texture, &c.src, &c.dst), 0);
     SDL_RenderFlush(sdl.renderer);
     ASSERT_TRUE(blendScaledCopy(ours.renderer, ours.surface, ours.texture, c.src, c.dst, c.mode, c.tint));
-    const std::vector<uint32_t> want = sdl.pixels(), got = ours.pixels();
+    std::vector<uint32_t> want = sdl.pixels();
+    const std::vector<uint32_t> got = ours.pixels();
+    for (size_t i = 0; i < want.size(); ++i) {
+        const SDL_Point at{int(i % 96), int(i / 96)};
+        if (!SDL_PointInRect(&at, &c.clip)) want[i] = under[i];
+    }
     for (size_t i = 0; i < want.size(); ++i)
         if (want[i] != got[i]) {
             ADD_FAILURE() << "pixel " << i % 96 << "," << i / 96 << " SDL " << std::hex << want[i] << " ours "
@@ -94,7 +103,7 @@ constexpr SDL_Rect kAll{0, 0, 96, 80};
 
 }  // namespace
 
-TEST(SdlBlendTest, ScaledBlendedCopiesMatchSdlByteForByte) {
+TEST(SdlBlendTest, ScaledBlendedCopiesMatchSdlByteForByteWhereverCut) {
     const Case cases[] = {
         {"shrunk", 40, 30, {0, 0, 40, 30}, {10, 8, 29, 21}, kAll, BlendCopy::Blend, kWhite, kWindow},
         {"grown", 12, 9, {0, 0, 12, 9}, {5, 4, 47, 33}, kAll, BlendCopy::Blend, kWhite, kSurface},

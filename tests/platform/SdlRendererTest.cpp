@@ -443,6 +443,16 @@ TEST_F(SdlRendererTest, ATileIsRedrawnOnlyWhereItsQuadsChangedAndStaysExact) {
              fill(r, 71.f + float(f) * 3.f, 11.f + float(f) * 3.f, 3, 3, Color4B(0, 0, 0, 255));
          },
          0.2},
+        {"small movers far apart in one tile, and one under a translucent shrunk picture, keep small boxes",
+         [&](SdlRenderer& r, int f) {
+             backdrop(r);
+             r.drawQuad(glass.get(), rectQuad(150, 90, 130, 100), white, BlendMode::Alpha);
+             fill(r, 2.f + float(f), 2, 3, 3, Color4B(255, 0, 255, 255));
+             fill(r, 80.f - float(f), 80, 3, 3, Color4B(0, 255, 0, 255));
+             fill(r, 160.f + float(f), 100, 3, 3, Color4B(255, 255, 255, 160));
+         },
+         // One box around both movers, or one grown over the picture, is over a tenth.
+         0.03},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,7 +6,7 @@
 //
 // In software a frame's quads are recorded and compared with the last frame's:
 // only the tiles under quads that changed are drawn again, each tile clipped
-// on its own, and within a tile only the box around what changed (grown so
+// on its own, and within a tile only the boxes around what changed (grown so
 // no quad whose pixels depend on its cut is cut there), so a partly redrawn
 // frame is the same, pixel for pixel, as one drawn in full. The window is
 // then told about those boxes alone. Each
@@ -115,6 +115,12 @@ private:
     void forTilesOf(const Recorded& quad, Visit&& visit) const;
     // Makes the underlay picture for the output's size; false where there is none.
     bool ensureUnderlay();
+    // What the software renderer draws onto, when it is ours to read and write.
+    SDL_Surface* drawnInto() const;
+    // Copies pixels between the output and the underlay, after what SDL has queued.
+    void copyPixels(SDL_Surface* from, SDL_Surface* to, const SDL_Rect& area);
+    // Adds a box to a tile's parts, joined with the boxes it is cheaper to draw with.
+    static void addPart(std::vector<SDL_Rect>& parts, SDL_Rect box);
     void drawTiles(bool all);
     void drawRecorded(const Recorded& quad, const SDL_Rect& clip);
     // A design-space rectangle in output pixels of the current frame.
@@ -163,19 +169,18 @@ private:
     int m_outputW = 0, m_outputH = 0;
     int m_tilesX = 0, m_tilesY = 0;
     std::vector<uint8_t> m_dirtyTiles;
-    // Per drawn tile, the part of it drawn again: where its quads changed.
-    std::vector<SDL_Rect> m_changed;
+    // Per drawn tile, the parts of it drawn again: boxes around where its quads changed.
+    std::vector<std::vector<SDL_Rect>> m_parts;
     std::vector<Recorded> m_frame, m_lastFrame;
     // Per tile, which of the quads between the frames' common head and tail
     // reach it, now and in the last frame; kept to save allocations.
     std::vector<std::vector<uint32_t>> m_reachNow, m_reachBefore;
     // Each tile's bottom quads that stay the same from frame to frame (its
-    // backgrounds), drawn alone into a picture of the output: a redrawn tile
-    // copies them from there and draws only what lies above them.
-    SDL_Texture* m_under = nullptr;
-    int m_underW = 0, m_underH = 0;
-    // Where a 16-bit picture is widened, a tile at a time, on its way to the
-    // target: the window or the underlay, whichever is being drawn.
+    // backgrounds), as they were drawn alone onto the output and kept in a
+    // picture of its size: a redrawn box copies them from there and draws
+    // only what lies above them.
+    SDL_Surface* m_under = nullptr;
+    // Where a 16-bit picture is widened, a tile at a time, on its way to the output.
     SDL_Texture* m_scratch16 = nullptr;
     std::vector<std::vector<Recorded>> m_underlays;
 };

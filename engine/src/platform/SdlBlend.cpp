@@ -34,7 +34,9 @@ inline uint32_t mul255(uint32_t a, uint32_t b) { return a * b / 255; }
 
 // SDL's clipping of a scaled copy: the destination is cut to the clip in
 // real numbers, the source follows at the scale, and both round to whole
-// pixels only at the end. The kept part samples afresh over its own size.
+// pixels only at the end. The kept part samples afresh over its own size, so
+// we use it only for what SDL cuts off the whole copy: texels outside the
+// picture (the target's bounds never cut a copy we take).
 bool clipScaled(const SDL_Rect& src, int srcW, int srcH, const SDL_Rect& dst, const SDL_Rect& clip,
                 SDL_Rect& finalSrc, SDL_Rect& finalDst) {
     const double scaleW = double(dst.w) / src.w, scaleH = double(dst.h) / src.h;
@@ -126,12 +128,14 @@ inline __m128i blendTwo(__m128i s, __m128i d, __m128i tint, __m128i alphaLane) {
 }
 #endif
 
+// The copy of `src` onto all of `dst`, written only inside `part` (within `dst`).
 template <BlendCopy Mode, bool DstAlpha>
 void blendRows(const Pixels32& from, const Layout& sl, const SDL_Rect& src, const Pixels32& to, const Layout& dl,
-               const SDL_Rect& dst, CopyTint tint) {
+               const SDL_Rect& dst, const SDL_Rect& part, CopyTint tint) {
     static thread_local std::vector<int> columns, rows;
     sampleColumns(src.w, dst.w, columns);
     sampleColumns(src.h, dst.h, rows);
+    const int skipX = part.x - dst.x, skipY = part.y - dst.y;
     const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
     const bool faded = tint.a != 255;
     const uint32_t colourMask = (255u << dl.r) | (255u << dl.g) | (255u << dl.b);
@@ -155,23 +159,24 @@ void blendRows(const Pixels32& from, const Layout& sl, const SDL_Rect& src, cons
     const __m128i alphaBits = _mm_set1_epi32(int(0xff000000u));
     const __m128i zero = _mm_setzero_si128();
 #endif
-    for (int j = 0; j < dst.h; ++j) {
-        const auto* in = reinterpret_cast<const uint32_t*>(from.pixels + size_t(src.y + rows[size_t(j)]) * size_t(from.pitch)) + src.x;
-        auto* out = reinterpret_cast<uint32_t*>(to.pixels + size_t(dst.y + j) * size_t(to.pitch)) + dst.x;
+    const int* row = rows.data() + skipY;
+    const int* col = columns.data() + skipX;
+#if defined(__SSE2__)
+    // Only the texels the part samples in each row.
+    const size_t aheadFrom = size_t(src.x + col[0]) * 4;
+    const int aheadBytes = (col[part.w - 1] - col[0] + 1) * 4;
+#endif
+    for (int j = 0; j < part.h; ++j) {
+        const auto* in = reinterpret_cast<const uint32_t*>(from.pixels + size_t(src.y + row[j]) * size_t(from.pitch)) + src.x;
+        auto* out = reinterpret_cast<uint32_t*>(to.pixels + size_t(part.y + j) * size_t(to.pitch)) + part.x;
         int i = 0;
 #if defined(__SSE2__)
         if (j == 0)
-            for (int k = 1; k < std::min(kRowsAhead, dst.h); ++k) {
-                prefetchRow(from.pixels + size_t(src.y + rows[size_t(k)]) * size_t(from.pitch) + size_t(src.x) * 4,
-                            src.w * 4);
-            }
-        if (j + kRowsAhead < dst.h) {
-            prefetchRow(from.pixels + size_t(src.y + rows[size_t(j + kRowsAhead)]) * size_t(from.pitch) +
-                            size_t(src.x) * 4,
-                        src.w * 4);
-        }
-        const int* col = columns.data();
-        for (; wide && i + 4 <= dst.w; i += 4) {
+            for (int k = 1; k < std::min(kRowsAhead, part.h); ++k)
+                prefetchRow(from.pixels + size_t(src.y + row[k]) * size_t(from.pitch) + aheadFrom, aheadBytes);
+        if (j + kRowsAhead < part.h)
+            prefetchRow(from.pixels + size_t(src.y + row[j + kRowsAhead]) * size_t(from.pitch) + aheadFrom, aheadBytes);
+        for (; wide && i + 4 <= part.w; i += 4) {
             __m128i sp = _mm_set_epi32(int(in[col[i + 3]]), int(in[col[i + 2]]), int(in[col[i + 1]]), int(in[col[i]]));
             __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
             // Nothing of the four shows: only a spare byte to clear.
@@ -190,8 +195,8 @@ void blendRows(const Pixels32& from, const Layout& sl, const SDL_Rect& src, cons
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(_mm_packus_epi16(lo, hi), keepMask));
         }
 #endif
-        for (; i < dst.w; ++i) {
-            const uint32_t s = in[columns[size_t(i)]];
+        for (; i < part.w; ++i) {
+            const uint32_t s = in[col[i]];
             uint32_t sr = (s >> sl.r) & 255, sg = (s >> sl.g) & 255, sb = (s >> sl.b) & 255;
             uint32_t sa = sl.alpha ? (s >> sl.a) & 255 : 255;
             if (tinted) {
@@ -233,27 +238,44 @@ void blendRows(const Pixels32& from, const Layout& sl, const SDL_Rect& src, cons
 
 }  // namespace
 
-bool blendScaled(const Pixels32& from, const SDL_Rect& src, const Pixels32& to, const SDL_Rect& dst,
-                 const SDL_Rect& clip, BlendCopy mode, CopyTint tint) {
-    Layout sl, dl;
-    if (!layoutOf(from.format, sl) || !layoutOf(to.format, dl)) return false;
+bool scaledCopyFits(const SDL_Rect& src, const SDL_Rect& dst, int targetW, int targetH) {
     if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return false;
     // An unscaled copy takes another of SDL's blitters, and one reaching past
     // the target is scaled by SDL into a temporary picture first.
     if (src.w == dst.w && src.h == dst.h) return false;
-    if (dst.x < 0 || dst.y < 0 || dst.x + dst.w > to.width || dst.y + dst.h > to.height) return false;
-    if (src.w > 0xffff || src.h > 0xffff || dst.w > 0xffff || dst.h > 0xffff) return false;
+    if (dst.x < 0 || dst.y < 0 || dst.x + dst.w > targetW || dst.y + dst.h > targetH) return false;
+    return src.w <= 0xffff && src.h <= 0xffff && dst.w <= 0xffff && dst.h <= 0xffff;
+}
+
+bool blendsScaledCopy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, int targetW, int targetH) {
+    if (!texture) return false;
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    Layout layout;
+    return SDL_QueryTexture(texture, &format, &access, &w, &h) == 0 && access == SDL_TEXTUREACCESS_STREAMING &&
+           SDL_GetTextureScaleMode(texture, &scale) == 0 && scale == SDL_ScaleModeNearest &&
+           layoutOf(format, layout) && scaledCopyFits(src, dst, targetW, targetH);
+}
+
+bool blendScaled(const Pixels32& from, const SDL_Rect& src, const Pixels32& to, const SDL_Rect& dst,
+                 const SDL_Rect& clip, BlendCopy mode, CopyTint tint) {
+    Layout sl, dl;
+    if (!layoutOf(from.format, sl) || !layoutOf(to.format, dl)) return false;
+    if (!scaledCopyFits(src, dst, to.width, to.height)) return false;
     const SDL_Rect bounds{0, 0, to.width, to.height};
-    SDL_Rect inside;
+    SDL_Rect inside, s, d, part;
     if (!SDL_IntersectRect(&clip, &bounds, &inside)) return true;
-    SDL_Rect s, d;
-    if (!clipScaled(src, from.width, from.height, dst, inside, s, d)) return true;
+    // The whole copy as SDL samples it unclipped; the clip only keeps part
+    // of it, so a tile or a box cutting it leaves every pixel as it was.
+    if (!clipScaled(src, from.width, from.height, dst, bounds, s, d)) return true;
+    if (!SDL_IntersectRect(&d, &inside, &part)) return true;
     if (mode == BlendCopy::Blend) {
-        if (dl.alpha) blendRows<BlendCopy::Blend, true>(from, sl, s, to, dl, d, tint);
-        else blendRows<BlendCopy::Blend, false>(from, sl, s, to, dl, d, tint);
+        if (dl.alpha) blendRows<BlendCopy::Blend, true>(from, sl, s, to, dl, d, part, tint);
+        else blendRows<BlendCopy::Blend, false>(from, sl, s, to, dl, d, part, tint);
     } else {
-        if (dl.alpha) blendRows<BlendCopy::Add, true>(from, sl, s, to, dl, d, tint);
-        else blendRows<BlendCopy::Add, false>(from, sl, s, to, dl, d, tint);
+        if (dl.alpha) blendRows<BlendCopy::Add, true>(from, sl, s, to, dl, d, part, tint);
+        else blendRows<BlendCopy::Add, false>(from, sl, s, to, dl, d, part, tint);
     }
     return true;
 }
@@ -337,16 +359,12 @@ bool blendFill(SDL_Renderer* renderer, SDL_Surface* target, const SDL_Rect& rect
 
 bool blendScaledCopy(SDL_Renderer* renderer, SDL_Surface* target, SDL_Texture* texture, const SDL_Rect& src,
                      const SDL_Rect& dst, BlendCopy mode, CopyTint tint) {
-    if (!texture) return false;
-    Uint32 format = 0;
-    int access = 0, w = 0, h = 0;
-    SDL_ScaleMode scale = SDL_ScaleModeLinear;
-    if (SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
-        SDL_GetTextureScaleMode(texture, &scale) != 0 || scale != SDL_ScaleModeNearest)
-        return false;
-    Layout layout;
     SDL_Rect clip;
-    if (!layoutOf(format, layout) || !drawsStraightOnto(renderer, target, clip)) return false;
+    if (!drawsStraightOnto(renderer, target, clip) || !blendsScaledCopy(texture, src, dst, target->w, target->h))
+        return false;
+    Uint32 format = 0;
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, &format, nullptr, &w, &h);
     const Pixels32 to{static_cast<uint8_t*>(target->pixels), target->pitch, target->w, target->h,
                       target->format->format};
     // Whatever SDL still holds lands under this copy.

@@ -30,17 +30,26 @@ struct CopyTint {
 
 // Copies the texels `src` of `from`, scaled by nearest sampling to `dst`, onto
 // `to` inside `clip`, blended as `mode` and tinted by `tint`: the pixels SDL's
-// scaled blit writes for the same copy, clip included. False, with nothing
-// drawn, for a copy it does not handle (no scaling, a format it does not know,
-// `dst` reaching outside `to`).
+// scaled blit writes for the whole copy, kept inside the clip. However a clip
+// cuts it, each pixel comes out the same (SDL itself samples a cut copy
+// afresh). False, with nothing drawn, for a copy it does not handle (no
+// scaling, a format it does not know, `dst` reaching outside `to`).
 bool blendScaled(const Pixels32& from, const SDL_Rect& src, const Pixels32& to, const SDL_Rect& dst,
                  const SDL_Rect& clip, BlendCopy mode, CopyTint tint);
+
+// Whether a copy of these sizes onto a target of `targetW` x `targetH` is one
+// blendScaled takes.
+bool scaledCopyFits(const SDL_Rect& src, const SDL_Rect& dst, int targetW, int targetH);
 
 // The same for a software renderer drawing onto `target` (its surface, never
 // a target texture): the texture must be streaming, so its pixels can be read
 // where SDL keeps them, and nearest sampled. Runs what SDL has queued first.
 bool blendScaledCopy(SDL_Renderer* renderer, SDL_Surface* target, SDL_Texture* texture, const SDL_Rect& src,
                      const SDL_Rect& dst, BlendCopy mode, CopyTint tint);
+
+// Whether blendScaledCopy takes this copy of `texture` when the renderer
+// draws straight onto a target of that size.
+bool blendsScaledCopy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, int targetW, int targetH);
 
 // A rectangle of `colour` blended onto `to` inside `clip`, as SDL's blended
 // fill writes it (a dimmer over the screen is one per tile).

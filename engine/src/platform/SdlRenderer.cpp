@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -94,6 +95,8 @@ struct SdlRenderer::Recorded {
     // reaches past it. Worked out from the quad alone, so every tile draws it alike.
     bool copy = false;
     bool upscaled = false;
+    // A scaled copy our own blend draws: the same pixels however a clip cuts it.
+    bool ownBlend = false;
     SDL_Rect src{0, 0, 0, 0};
     SDL_Rect dst{0, 0, 0, 0};
     // Drawing waits for the end of the frame: a picture let go of meanwhile
@@ -140,7 +143,7 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [texture, sdlTexture] : m_uploads->textures) SDL_DestroyTexture(sdlTexture);
     m_uploads->textures.clear();
     if (m_white) SDL_DestroyTexture(m_white);
-    if (m_under) SDL_DestroyTexture(m_under);
+    if (m_under) SDL_FreeSurface(m_under);
     if (m_scratch16) SDL_DestroyTexture(m_scratch16);
     SDL_DestroyRenderer(m_renderer);
     if (m_surface) SDL_FreeSurface(m_surface);
@@ -470,6 +473,12 @@ void SdlRenderer::planCopy(Recorded& r) const {
     r.upscaled = upscaled;
     r.src = src;
     r.dst = dst;
+    // What drawCopy hands to our blend; an upscaled copy cut by a tile goes
+    // through the triangles instead (see copies()).
+    const SDL_Surface* target = drawnInto();
+    r.ownBlend = !upscaled && r.blend != BlendMode::None && target &&
+                 r.texture->getPixelFormat() != PixelFormat::RGB565 &&
+                 blendsScaledCopy(r.sdlTexture, src, dst, target->w, target->h);
 }
 
 bool SdlRenderer::copies(const Recorded& r, const SDL_Rect& clip) {
@@ -493,7 +502,7 @@ bool SdlRenderer::hides(const Recorded& r, const SDL_Rect& clip) {
 
 void SdlRenderer::drawCopy(const Recorded& r) {
     flush();
-    SDL_Surface* target = !m_software ? nullptr : m_surface ? m_surface : m_window ? SDL_GetWindowSurface(m_window) : nullptr;
+    SDL_Surface* target = drawnInto();
     const CopyTint tint{r.color.r, r.color.g, r.color.b, r.color.a};
     if (!r.texture) {
         // A dimmer over the screen blends onto every tile: SDL's blended fill is scalar.
@@ -818,21 +827,43 @@ void SdlRenderer::markChangedTiles() {
                m_frame[now[now.size() - 1 - last]] == m_lastFrame[before[before.size() - 1 - last]])
             ++last;
         const SDL_Rect tile = tileRect(t);
-        SDL_Rect changed{0, 0, 0, 0};
+        std::vector<SDL_Rect>& parts = m_parts[t];
         auto add = [&](const Recorded& r) {
             SDL_Rect part;
-            if (!SDL_IntersectRect(&r.area, &tile, &part)) return;
-            if (changed.w > 0)
-                SDL_UnionRect(&changed, &part, &changed);
-            else
-                changed = part;
+            if (SDL_IntersectRect(&r.area, &tile, &part)) addPart(parts, part);
         };
         for (size_t k = first; k < now.size() - last; ++k) add(m_frame[now[k]]);
         for (size_t k = first; k < before.size() - last; ++k) add(m_lastFrame[before[k]]);
-        if (changed.w <= 0) continue;
-        m_dirtyTiles[t] = 1;
-        m_changed[t] = changed;
+        if (!parts.empty()) m_dirtyTiles[t] = 1;
     }
+}
+
+namespace {
+
+long areaOf(const SDL_Rect& r) { return long(r.w) * long(r.h); }
+
+// What one more box costs to draw, in pixels drawn: its pass over the tile's
+// quads, its clip and its copy from the underlay.
+constexpr long kBoxCost = 512;
+
+}  // namespace
+
+void SdlRenderer::addPart(std::vector<SDL_Rect>& parts, SDL_Rect box) {
+    // Two boxes become one when that draws fewer pixels, the cost of a box
+    // counted in: sprites side by side share a box, ones far apart keep their own.
+    for (size_t i = 0; i < parts.size();) {
+        SDL_Rect both;
+        SDL_UnionRect(&parts[i], &box, &both);
+        if (areaOf(both) > areaOf(parts[i]) + areaOf(box) + kBoxCost) {
+            ++i;
+            continue;
+        }
+        box = both;
+        parts[i] = parts.back();
+        parts.pop_back();
+        i = 0;
+    }
+    parts.push_back(box);
 }
 
 SDL_Rect SdlRenderer::tileRect(size_t index) const {
@@ -841,32 +872,49 @@ SDL_Rect SdlRenderer::tileRect(size_t index) const {
 }
 
 bool SdlRenderer::anyClipAlike(const Recorded& r) const {
-    // Fills, copies texel for pixel and our 16-bit blit work pixel by pixel
-    // from the whole quad. A scaled copy SDL cuts to its clip samples the
+    // Fills, copies texel for pixel, our blend and our 16-bit blit work pixel
+    // by pixel from the whole quad. A scaled copy SDL cuts to its clip samples the
     // kept part afresh, and triangles are left alone to be safe: those are
     // only ever cut where a tile cuts them.
     if (!m_software || !r.copy) return false;
-    if (!r.texture) return true;
+    if (!r.texture || r.ownBlend) return true;
     if (r.texture->getPixelFormat() == PixelFormat::RGB565 && r.blend == BlendMode::None && r.color == Color4B::WHITE)
         return true;
     return r.src.w == r.dst.w && r.src.h == r.dst.h;
 }
 
+SDL_Surface* SdlRenderer::drawnInto() const {
+    return !m_software ? nullptr : m_surface ? m_surface : m_window ? SDL_GetWindowSurface(m_window) : nullptr;
+}
+
 bool SdlRenderer::ensureUnderlay() {
-    if (m_under && m_underW == m_outputW && m_underH == m_outputH) return true;
-    if (m_under) SDL_DestroyTexture(m_under);
-    SDL_RendererInfo info;
-    const Uint32 format = m_outputFormat ? m_outputFormat
-                          : m_surface    ? m_surface->format->format
-                                         : Uint32(SDL_PIXELFORMAT_ARGB8888);
-    m_under = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE)
-                  ? SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, m_outputW, m_outputH)
-                  : nullptr;
-    if (m_under) SDL_SetTextureBlendMode(m_under, SDL_BLENDMODE_NONE);
-    m_underW = m_outputW;
-    m_underH = m_outputH;
+    SDL_Surface* target = drawnInto();
+    if (!target || SDL_MUSTLOCK(target)) {
+        if (m_under) SDL_FreeSurface(m_under);
+        m_under = nullptr;
+        return false;
+    }
+    if (m_under && m_under->w == target->w && m_under->h == target->h &&
+        m_under->format->format == target->format->format)
+        return true;
+    if (m_under) SDL_FreeSurface(m_under);
+    m_under = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, target->format->BitsPerPixel,
+                                             target->format->format);
     m_underlays.assign(m_dirtyTiles.size(), {});
     return m_under != nullptr;
+}
+
+void SdlRenderer::copyPixels(SDL_Surface* from, SDL_Surface* to, const SDL_Rect& area) {
+    // What SDL has queued lands first; then plain rows, which stay in the
+    // cache for the blending that follows at once.
+    flush();
+    SDL_RenderFlush(m_renderer);
+    const int bytes = to->format->BytesPerPixel;
+    for (int y = area.y; y < area.y + area.h; ++y)
+        std::memcpy(static_cast<uint8_t*>(to->pixels) + size_t(y) * size_t(to->pitch) + size_t(area.x * bytes),
+                    static_cast<const uint8_t*>(from->pixels) + size_t(y) * size_t(from->pitch) +
+                        size_t(area.x * bytes),
+                    size_t(area.w * bytes));
 }
 
 void SdlRenderer::drawTiles(bool all) {
@@ -889,36 +937,39 @@ void SdlRenderer::drawTiles(bool all) {
         SDL_RenderSetClipRect(m_renderer, &clip);
         current = clip;
     };
-    // Quads seq[from, to) of the frame over the tile, from the last of them
+    // Quads seq[from, to) of the frame over the box, from the last of them
     // that hides all of it; `clear` when nothing lies under them yet.
-    auto drawRange = [&](const SDL_Rect& tile, const std::vector<size_t>& seq, size_t from, size_t to, bool clear) {
+    auto drawRange = [&](const SDL_Rect& box, const std::vector<size_t>& seq, size_t from, size_t to, bool clear) {
         size_t first = from;
         bool hidden = false;
         for (size_t k = to; m_software && k-- > from && !hidden;)
-            if (hides(m_frame[seq[k]], tile)) {
+            if (hides(m_frame[seq[k]], box)) {
                 first = k;
                 hidden = true;
             }
-        useClip(tile);
+        useClip(box);
         if (clear && !hidden) {
             SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-            SDL_RenderFillRect(m_renderer, &tile);
+            SDL_RenderFillRect(m_renderer, &box);
         }
         for (size_t k = first; k < to; ++k) {
             const Recorded& r = m_frame[seq[k]];
-            // Each quad inside the tile and its own node clip.
+            // Each quad inside the box and its own node clip.
             SDL_Rect clip;
-            if (!SDL_HasIntersection(&r.area, &tile) || !SDL_IntersectRect(&tile, &r.clip, &clip)) continue;
+            if (!SDL_HasIntersection(&r.area, &box) || !SDL_IntersectRect(&box, &r.clip, &clip)) continue;
             useClip(clip);
             drawRecorded(r, clip);
         }
         flush();
     };
+    SDL_Surface* target = drawnInto();
     // How many of the tile's quads, from its bottom, come from the underlay:
     // the ones it was drawn with while they stay the same, or else those the
-    // tile showed unchanged since the last frame, drawn there now.
-    auto underlayFor = [&](const SDL_Rect& tile, size_t index, const std::vector<size_t>& seq) -> size_t {
+    // tile showed unchanged since the last frame. Those are drawn over the
+    // whole tile then and kept; the rest must then go over the whole tile too.
+    auto underlayFor = [&](const SDL_Rect& tile, size_t index, const std::vector<size_t>& seq,
+                           std::vector<SDL_Rect>& parts) -> size_t {
         std::vector<Recorded>& layers = m_underlays[index];
         size_t same = 0;
         while (same < layers.size() && same < seq.size() && layers[same] == m_frame[seq[same]]) ++same;
@@ -936,24 +987,21 @@ void SdlRenderer::drawTiles(bool all) {
         }
         layers.clear();
         if (kept == 0) return 0;
-        SDL_RenderFlush(m_renderer);
-        SDL_SetRenderTarget(m_renderer, m_under);
-        current = SDL_Rect{0, 0, 0, 0};
         drawRange(tile, seq, 0, kept, true);
-        SDL_RenderFlush(m_renderer);
-        SDL_SetRenderTarget(m_renderer, nullptr);
-        current = SDL_Rect{0, 0, 0, 0};
+        copyPixels(target, m_under, tile);
         for (size_t k = 0; k < kept; ++k) {
             layers.push_back(m_frame[seq[k]]);
             layers.back().keep = nullptr;
         }
+        parts.assign(1, tile);
         return kept;
     };
-    const bool underlay = !all && m_partial && m_under;
+    const bool underlay = !all && m_partial && m_under && target;
     std::vector<size_t> seq;
-    // Draws the part `drawn` of the tile again; answers the part drawn, grown
-    // so no quad that comes out otherwise when cut is cut by it.
-    auto drawClipped = [&](const SDL_Rect& tile, SDL_Rect drawn, size_t index) -> SDL_Rect {
+    std::vector<SDL_Rect> joined;
+    // Draws the parts of the tile again, each grown so no quad that comes out
+    // otherwise when cut is cut by it; leaves in `parts` what was drawn.
+    auto drawClipped = [&](const SDL_Rect& tile, std::vector<SDL_Rect>& parts, size_t index) {
         seq.clear();
         for (size_t i = 0; i < m_frame.size(); ++i)
             if (SDL_HasIntersection(&m_frame[i].area, &tile)) seq.push_back(i);
@@ -965,51 +1013,56 @@ void SdlRenderer::drawTiles(bool all) {
             }
         for (bool grown = true; grown;) {
             grown = false;
-            for (size_t i : seq) {
-                const Recorded& r = m_frame[i];
-                SDL_Rect part, both;
-                if (anyClipAlike(r) || !SDL_IntersectRect(&r.area, &tile, &part) ||
-                    !SDL_HasIntersection(&part, &drawn))
-                    continue;
-                SDL_UnionRect(&part, &drawn, &both);
-                if (SDL_RectEquals(&both, &drawn)) continue;
-                drawn = both;
-                grown = true;
+            for (SDL_Rect& drawn : parts)
+                for (size_t i : seq) {
+                    const Recorded& r = m_frame[i];
+                    SDL_Rect part, both;
+                    if (anyClipAlike(r) || !SDL_IntersectRect(&r.area, &tile, &part) ||
+                        !SDL_HasIntersection(&part, &drawn))
+                        continue;
+                    SDL_UnionRect(&part, &drawn, &both);
+                    if (SDL_RectEquals(&both, &drawn)) continue;
+                    drawn = both;
+                    grown = true;
+                }
+            if (!grown || parts.size() < 2) continue;
+            // Grown boxes may now overlap or sit close: joined, and grown again.
+            joined.clear();
+            for (const SDL_Rect& box : parts) addPart(joined, box);
+            parts.swap(joined);
+        }
+        const size_t under = underlay ? underlayFor(tile, index, seq, parts) : 0;
+        for (const SDL_Rect& box : parts) {
+            m_redrawnPixels += areaOf(box);
+            if (under == 0) {
+                drawRange(box, seq, 0, seq.size(), !all);
+                continue;
             }
+            copyPixels(m_under, target, box);
+            drawRange(box, seq, under, seq.size(), false);
         }
-        m_redrawnPixels += long(drawn.w) * long(drawn.h);
-        const size_t under = underlay ? underlayFor(tile, index, seq) : 0;
-        if (under == 0) {
-            drawRange(drawn, seq, 0, seq.size(), !all);
-            return drawn;
-        }
-        useClip(drawn);
-        // SDL copies rows that start on 16 bytes with non-temporal stores,
-        // which leaves them out of the cache for the blending that follows
-        // at once; its first column apart, the rest copies as plain memory.
-        const SDL_Rect first{drawn.x, drawn.y, std::min(drawn.w, 1), drawn.h};
-        const SDL_Rect rest{drawn.x + 1, drawn.y, drawn.w - 1, drawn.h};
-        SDL_RenderCopy(m_renderer, m_under, &first, &first);
-        if (rest.w > 0) SDL_RenderCopy(m_renderer, m_under, &rest, &rest);
-        ++m_batchCount;
-        drawRange(drawn, seq, under, seq.size(), false);
-        return drawn;
     };
     if (!m_partial) {
         // Nothing may spill into the bars around the frame.
-        drawClipped(frame, frame, 0);
+        std::vector<SDL_Rect> whole{frame};
+        drawClipped(frame, whole, 0);
         return;
     }
     for (size_t index = 0; index < m_dirtyTiles.size(); ++index) {
         if (!all && !m_dirtyTiles[index]) continue;
         const SDL_Rect tile = tileRect(index);
-        SDL_Rect clip, drawn;
+        std::vector<SDL_Rect>& parts = m_parts[index];
+        SDL_Rect clip;
         if (!SDL_IntersectRect(&tile, &frame, &clip)) {
-            m_changed[index] = SDL_Rect{0, 0, 0, 0};
+            parts.clear();
             continue;
         }
-        if (all || !SDL_IntersectRect(&m_changed[index], &clip, &drawn)) drawn = clip;
-        m_changed[index] = drawClipped(clip, drawn, index);
+        size_t kept = 0;
+        for (const SDL_Rect& box : parts)
+            if (!all && SDL_IntersectRect(&box, &clip, &parts[kept])) ++kept;
+        parts.resize(kept);
+        if (parts.empty()) parts.assign(1, clip);
+        drawClipped(clip, parts, index);
     }
 }
 
@@ -1025,7 +1078,8 @@ void SdlRenderer::endFrame() {
     m_tilesX = (m_outputW + kTileSize - 1) / kTileSize;
     m_tilesY = (m_outputH + kTileSize - 1) / kTileSize;
     m_dirtyTiles.assign(size_t(m_tilesX) * size_t(m_tilesY), 0);
-    m_changed.assign(m_dirtyTiles.size(), SDL_Rect{0, 0, 0, 0});
+    m_parts.resize(m_dirtyTiles.size());
+    for (auto& parts : m_parts) parts.clear();
     const bool all = m_fullNext || !m_partial;
     if (all) {
         std::fill(m_dirtyTiles.begin(), m_dirtyTiles.end(), uint8_t(1));
@@ -1046,20 +1100,22 @@ void SdlRenderer::present() {
         SDL_RenderPresent(m_renderer);
         return;
     }
-    // The part drawn of each tile; parts that meet across a row of tiles
+    // The parts drawn of each tile; parts that meet across a row of tiles
     // with the same height go out as one rectangle.
     std::vector<SDL_Rect> rects;
     for (size_t index = 0; index < m_dirtyTiles.size(); ++index) {
-        const SDL_Rect& part = m_changed[index];
-        if (!m_dirtyTiles[index] || part.w <= 0 || part.h <= 0) continue;
-        if (!rects.empty() && index % size_t(m_tilesX) != 0) {
-            SDL_Rect& run = rects.back();
-            if (run.x + run.w == part.x && run.y == part.y && run.h == part.h) {
-                run.w += part.w;
-                continue;
+        if (!m_dirtyTiles[index]) continue;
+        for (const SDL_Rect& part : m_parts[index]) {
+            if (part.w <= 0 || part.h <= 0) continue;
+            if (!rects.empty()) {
+                SDL_Rect& run = rects.back();
+                if (run.x + run.w == part.x && run.y == part.y && run.h == part.h) {
+                    run.w += part.w;
+                    continue;
+                }
             }
+            rects.push_back(part);
         }
-        rects.push_back(part);
     }
     if (!rects.empty()) SDL_UpdateWindowSurfaceRects(m_window, rects.data(), int(rects.size()));
 }
