@@ -12,7 +12,9 @@ namespace eng {
 
 namespace {
 constexpr int kChannels = 16;
-constexpr int kFrequency = 44100, kSamples = 1024;
+// A buffer of 46 ms: the audio thread wakes half as often as with 1024
+// while the music plays, and a click still comes well within a frame or three.
+constexpr int kFrequency = 44100, kSamples = 2048;
 // How long the device stays open once everything went quiet, so a burst of
 // effects does not open it for each one.
 constexpr Uint32 kQuietMs = 2000;
