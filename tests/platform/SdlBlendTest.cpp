@@ -101,6 +101,37 @@ constexpr Uint32 kWindow = SDL_PIXELFORMAT_RGB888;
 constexpr Uint32 kSurface = SDL_PIXELFORMAT_ARGB8888;
 constexpr SDL_Rect kAll{0, 0, 96, 80};
 
+void expectRandomCopiesMatchSdl() {
+    std::mt19937 random(7);
+    auto between = [&](int lo, int hi) { return lo + int(random() % unsigned(hi - lo + 1)); };
+    for (int n = 0; n < 300; ++n) {
+        Case c{"random", between(1, 70), between(1, 70), {}, {}, {}, BlendCopy::Blend, kWhite, kWindow};
+        c.src.x = between(0, c.texW - 1);
+        c.src.y = between(0, c.texH - 1);
+        c.src.w = between(1, c.texW - c.src.x);
+        c.src.h = between(1, c.texH - c.src.y);
+        c.dst.w = between(1, 96);
+        c.dst.h = between(1, 80);
+        if (c.dst.w == c.src.w && c.dst.h == c.src.h) ++c.dst.w;
+        if (c.dst.w > 96) c.dst.w -= 2;
+        c.dst.x = between(0, 96 - c.dst.w);
+        c.dst.y = between(0, 80 - c.dst.h);
+        c.clip = {between(0, 90), between(0, 70), between(1, 64), between(1, 64)};
+        if (n % 4 == 0) c.clip = kAll;
+        c.mode = n % 3 == 0 ? BlendCopy::Add : BlendCopy::Blend;
+        if (n % 2) c.tint = {uint8_t(random()), uint8_t(random()), uint8_t(random()), uint8_t(random())};
+        c.target = n % 5 == 0 ? kSurface : kWindow;
+        expectSameAsSdl(c, random);
+        if (::testing::Test::HasFailure()) {
+            ADD_FAILURE() << "case " << n << ": texture " << c.texW << "x" << c.texH << " src " << c.src.x << ","
+                          << c.src.y << " " << c.src.w << "x" << c.src.h << " dst " << c.dst.x << "," << c.dst.y
+                          << " " << c.dst.w << "x" << c.dst.h << " clip " << c.clip.x << "," << c.clip.y << " "
+                          << c.clip.w << "x" << c.clip.h << " mode " << int(c.mode);
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 TEST(SdlBlendTest, ScaledBlendedCopiesMatchSdlByteForByteWhereverCut) {
@@ -125,39 +156,23 @@ TEST(SdlBlendTest, ScaledBlendedCopiesMatchSdlByteForByteWhereverCut) {
          {90, 255, 140, 180}, kSurface},
         {"edge of the target", 16, 16, {0, 0, 16, 16}, {64, 48, 32, 32}, kAll, BlendCopy::Blend, kWhite, kWindow},
     };
-    std::mt19937 random(24);
-    for (const Case& c : cases) expectSameAsSdl(c, random);
+    for (bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "widest vectors" : "narrower vectors");
+        allowWideBlend(wide);
+        std::mt19937 random(24);
+        for (const Case& c : cases) expectSameAsSdl(c, random);
+    }
+    allowWideBlend(true);
 }
 
 TEST(SdlBlendTest, RandomCopiesMatchSdlByteForByte) {
-    std::mt19937 random(7);
-    auto between = [&](int lo, int hi) { return lo + int(random() % unsigned(hi - lo + 1)); };
-    for (int n = 0; n < 300; ++n) {
-        Case c{"random", between(1, 70), between(1, 70), {}, {}, {}, BlendCopy::Blend, kWhite, kWindow};
-        c.src.x = between(0, c.texW - 1);
-        c.src.y = between(0, c.texH - 1);
-        c.src.w = between(1, c.texW - c.src.x);
-        c.src.h = between(1, c.texH - c.src.y);
-        c.dst.w = between(1, 96);
-        c.dst.h = between(1, 80);
-        if (c.dst.w == c.src.w && c.dst.h == c.src.h) ++c.dst.w;
-        if (c.dst.w > 96) c.dst.w -= 2;
-        c.dst.x = between(0, 96 - c.dst.w);
-        c.dst.y = between(0, 80 - c.dst.h);
-        c.clip = {between(0, 90), between(0, 70), between(1, 64), between(1, 64)};
-        if (n % 4 == 0) c.clip = kAll;
-        c.mode = n % 3 == 0 ? BlendCopy::Add : BlendCopy::Blend;
-        if (n % 2) c.tint = {uint8_t(random()), uint8_t(random()), uint8_t(random()), uint8_t(random())};
-        c.target = n % 5 == 0 ? kSurface : kWindow;
-        expectSameAsSdl(c, random);
-        if (HasFailure()) {
-            ADD_FAILURE() << "case " << n << ": texture " << c.texW << "x" << c.texH << " src " << c.src.x << ","
-                          << c.src.y << " " << c.src.w << "x" << c.src.h << " dst " << c.dst.x << "," << c.dst.y
-                          << " " << c.dst.w << "x" << c.dst.h << " clip " << c.clip.x << "," << c.clip.y << " "
-                          << c.clip.w << "x" << c.clip.h << " mode " << int(c.mode);
-            return;
-        }
+    for (bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "widest vectors" : "narrower vectors");
+        allowWideBlend(wide);
+        expectRandomCopiesMatchSdl();
+        if (HasFailure()) break;
     }
+    allowWideBlend(true);
 }
 
 TEST(SdlBlendTest, LeavesToSdlWhatItDoesNotMatch) {

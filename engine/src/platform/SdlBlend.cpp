@@ -9,6 +9,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define OSR_BLEND_AVX2 1
+#include <immintrin.h>
+#endif
 
 namespace eng {
 
@@ -128,6 +132,71 @@ inline __m128i blendTwo(__m128i s, __m128i d, __m128i tint, __m128i alphaLane) {
 }
 #endif
 
+#if defined(OSR_BLEND_AVX2)
+// The same sums, eight pixels at a time on processors that have AVX2: each
+// step of the SSE2 path on twice the lanes, so the bytes are the same.
+#define OSR_AVX2 __attribute__((target("avx2")))
+
+OSR_AVX2 inline __m256i mul255x16(__m256i a, __m256i b) {
+    const __m256i x = _mm256_mullo_epi16(a, b);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+}
+
+template <BlendCopy Mode>
+OSR_AVX2 inline __m256i blendFour(__m256i s, __m256i d, __m256i tint, __m256i alphaLane, bool tinted) {
+    if (tinted) s = mul255x16(s, tint);
+    __m256i a =
+        _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    s = mul255x16(s, _mm256_or_si256(a, alphaLane));
+    if (Mode == BlendCopy::Blend) {
+        a = _mm256_andnot_si256(a, _mm256_set1_epi16(255));
+        return _mm256_add_epi16(s, mul255x16(d, a));
+    }
+    return _mm256_min_epi16(_mm256_add_epi16(_mm256_andnot_si256(alphaLane, s), d), _mm256_set1_epi16(255));
+}
+
+// The first whole eights of a row of `width` pixels, texel col[i] of `in`
+// onto out[i]; answers how many it did (the rest is the narrower path's).
+template <BlendCopy Mode, bool DstAlpha>
+OSR_AVX2 int blendRowAvx2(const uint32_t* in, const int* col, uint32_t* out, int width, bool swap, bool tinted,
+                          __m128i tint4, __m128i alpha4, uint32_t keep) {
+    const __m256i tint = _mm256_broadcastsi128_si256(tint4), alphaLane = _mm256_broadcastsi128_si256(alpha4);
+    const __m256i keepMask = _mm256_set1_epi32(int(keep)), alphaBits = _mm256_set1_epi32(int(0xff000000u));
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= width; i += 8) {
+        // Plain loads: a gather is slower here than eight of them.
+        const int* c = col + i;
+        __m256i sp = _mm256_setr_epi32(int(in[c[0]]), int(in[c[1]]), int(in[c[2]]), int(in[c[3]]), int(in[c[4]]),
+                                       int(in[c[5]]), int(in[c[6]]), int(in[c[7]]));
+        const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(sp, alphaBits), zero)) == -1) {
+            // Nothing of the eight shows: only a spare byte to clear.
+            if (!DstAlpha) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_and_si256(dp, keepMask));
+            continue;
+        }
+        if (swap)
+            sp = _mm256_or_si256(_mm256_and_si256(sp, _mm256_set1_epi32(int(0xff00ff00u))),
+                                 _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(sp, 16), _mm256_set1_epi32(0xff)),
+                                                 _mm256_slli_epi32(_mm256_and_si256(sp, _mm256_set1_epi32(0xff)), 16)));
+        const __m256i lo = blendFour<Mode>(_mm256_unpacklo_epi8(sp, zero), _mm256_unpacklo_epi8(dp, zero), tint,
+                                           alphaLane, tinted);
+        const __m256i hi = blendFour<Mode>(_mm256_unpackhi_epi8(sp, zero), _mm256_unpackhi_epi8(dp, zero), tint,
+                                           alphaLane, tinted);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_and_si256(_mm256_packus_epi16(lo, hi), keepMask));
+    }
+    return i;
+}
+
+bool g_avx2Allowed = true;
+
+bool avx2() {
+    static const bool present = __builtin_cpu_supports("avx2");
+    return present && g_avx2Allowed;
+}
+#endif
+
 // The copy of `src` onto all of `dst`, written only inside `part` (within `dst`).
 template <BlendCopy Mode, bool DstAlpha>
 void blendRows(const Pixels32& from, const Layout& sl, const SDL_Rect& src, const Pixels32& to, const Layout& dl,
@@ -166,6 +235,9 @@ void blendRows(const Pixels32& from, const Layout& sl, const SDL_Rect& src, cons
     const size_t aheadFrom = size_t(src.x + col[0]) * 4;
     const int aheadBytes = (col[part.w - 1] - col[0] + 1) * 4;
 #endif
+#if defined(OSR_BLEND_AVX2)
+    const bool eight = avx2();
+#endif
     for (int j = 0; j < part.h; ++j) {
         const auto* in = reinterpret_cast<const uint32_t*>(from.pixels + size_t(src.y + row[j]) * size_t(from.pitch)) + src.x;
         auto* out = reinterpret_cast<uint32_t*>(to.pixels + size_t(part.y + j) * size_t(to.pitch)) + part.x;
@@ -176,6 +248,11 @@ void blendRows(const Pixels32& from, const Layout& sl, const SDL_Rect& src, cons
                 prefetchRow(from.pixels + size_t(src.y + row[k]) * size_t(from.pitch) + aheadFrom, aheadBytes);
         if (j + kRowsAhead < part.h)
             prefetchRow(from.pixels + size_t(src.y + row[j + kRowsAhead]) * size_t(from.pitch) + aheadFrom, aheadBytes);
+#if defined(OSR_BLEND_AVX2)
+        if (wide && eight)
+            i = blendRowAvx2<Mode, DstAlpha>(in, col, out, part.w, swap, tinted || faded, tintLanes, alphaLane,
+                                             DstAlpha ? 0xffffffffu : colourMask);
+#endif
         for (; wide && i + 4 <= part.w; i += 4) {
             __m128i sp = _mm_set_epi32(int(in[col[i + 3]]), int(in[col[i + 2]]), int(in[col[i + 1]]), int(in[col[i]]));
             __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
@@ -237,6 +314,14 @@ void blendRows(const Pixels32& from, const Layout& sl, const SDL_Rect& src, cons
 }
 
 }  // namespace
+
+void allowWideBlend(bool on) {
+#if defined(OSR_BLEND_AVX2)
+    g_avx2Allowed = on;
+#else
+    (void)on;
+#endif
+}
 
 bool scaledCopyFits(const SDL_Rect& src, const SDL_Rect& dst, int targetW, int targetH) {
     if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return false;

@@ -37,6 +37,10 @@ struct CopyTint {
 bool blendScaled(const Pixels32& from, const SDL_Rect& src, const Pixels32& to, const SDL_Rect& dst,
                  const SDL_Rect& clip, BlendCopy mode, CopyTint tint);
 
+// Whether the blends may use the widest vector instructions the processor has
+// (on by default); tests turn it off to check the narrower path gives the same bytes.
+void allowWideBlend(bool on);
+
 // Whether a copy of these sizes onto a target of `targetW` x `targetH` is one
 // blendScaled takes.
 bool scaledCopyFits(const SDL_Rect& src, const SDL_Rect& dst, int targetW, int targetH);
