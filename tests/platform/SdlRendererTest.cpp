@@ -453,6 +453,13 @@ TEST_F(SdlRendererTest, ATileIsRedrawnOnlyWhereItsQuadsChangedAndStaysExact) {
          },
          // One box around both movers, or one grown over the picture, is over a tenth.
          0.03},
+        {"a picture drifting by a tenth of a pixel a frame is drawn again only as its pixels move",
+         [&](SdlRenderer& r, int f) {
+             backdrop(r);
+             r.drawQuad(sprite.get(), rectQuad(100.f + float(f) * 0.1f, 60, 24, 24), white, BlendMode::Alpha);
+         },
+         // Drawn again every frame, it would be over 0.008.
+         0.004},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

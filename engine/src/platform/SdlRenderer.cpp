@@ -103,10 +103,16 @@ struct SdlRenderer::Recorded {
     // before the frame ends must live until then.
     RefPtr<Texture2D> keep;
 
+    // Whether the two draw the same pixels.
     bool operator==(const Recorded& o) const {
         if (sdlTexture != o.sdlTexture || texture != o.texture || serial != o.serial || blend != o.blend ||
             !(color == o.color) || !SDL_RectEquals(&clip, &o.clip))
             return false;
+        // A copy is drawn from its whole pixels alone: a picture moving or
+        // breathing by less than a pixel a frame leaves it, and its tiles, as they were.
+        const bool plain = copy && !upscaled, otherPlain = o.copy && !o.upscaled;
+        if (plain || otherPlain)
+            return plain && otherPlain && SDL_RectEquals(&src, &o.src) && SDL_RectEquals(&dst, &o.dst);
         for (int i = 0; i < 4; ++i) {
             const SDL_Vertex &a = v[i], &b = o.v[i];
             if (a.position.x != b.position.x || a.position.y != b.position.y || a.tex_coord.x != b.tex_coord.x ||
