@@ -47,6 +47,10 @@ struct Side {
         SDL_SetTextureAlphaMod(texture, c.tint.a);
         SDL_RenderSetClipRect(renderer, &c.clip);
     }
+    Pixels32 output() const {
+        return Pixels32{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
+                        surface->format->format};
+    }
     std::vector<uint32_t> pixels() const {
         const auto* p = static_cast<const uint32_t*>(surface->pixels);
         return {p, p + surface->w * surface->h};
@@ -65,6 +69,12 @@ std::vector<uint32_t> texelsFor(int w, int h, std::mt19937& random) {
     return texels;
 }
 
+// Texels as the game's translucent pictures hold them.
+Pixels32 pixelsOf(const std::vector<uint32_t>& texels, int w, int h) {
+    return Pixels32{reinterpret_cast<uint8_t*>(const_cast<uint32_t*>(texels.data())), w * 4, w, h,
+                    SDL_PIXELFORMAT_RGBA32};
+}
+
 void expectSameAsSdl(const Case& c, std::mt19937& random) {
     SCOPED_TRACE(c.name);
     const std::vector<uint32_t> texels = texelsFor(c.texW, c.texH, random);
@@ -81,7 +91,8 @@ void expectSameAsSdl(const Case& c, std::mt19937& random) {
     ours.prepare(c);
     ASSERT_EQ(SDL_RenderCopy(sdl.renderer, sdl.texture, &c.src, &c.dst), 0);
     SDL_RenderFlush(sdl.renderer);
-    ASSERT_TRUE(blendScaledCopy(ours.renderer, ours.surface, ours.texture, c.src, c.dst, c.mode, c.tint));
+    ASSERT_TRUE(blendsScaledCopy(ours.texture, c.src, c.dst, 96, 80));
+    ASSERT_TRUE(blendScaled(pixelsOf(texels, c.texW, c.texH), c.src, ours.output(), c.dst, c.clip, c.mode, c.tint));
     std::vector<uint32_t> want = sdl.pixels();
     const std::vector<uint32_t> got = ours.pixels();
     for (size_t i = 0; i < want.size(); ++i) {
@@ -181,13 +192,15 @@ TEST(SdlBlendTest, LeavesToSdlWhatItDoesNotMatch) {
     const std::vector<uint32_t> under(96 * 80, 0x00406080u);
     Side side(kWindow, under, 8, 8, texels);
     const SDL_Rect src{0, 0, 8, 8};
-    // Unscaled, reaching past the target, or sampled smoothly: nothing drawn.
-    EXPECT_FALSE(blendScaledCopy(side.renderer, side.surface, side.texture, src, {4, 4, 8, 8}, BlendCopy::Blend, kWhite));
-    EXPECT_FALSE(
-        blendScaledCopy(side.renderer, side.surface, side.texture, src, {-4, 4, 16, 16}, BlendCopy::Blend, kWhite));
+    // Unscaled, reaching past the target, or sampled smoothly: left to SDL, nothing drawn.
+    const SDL_Rect unscaled{4, 4, 8, 8}, past{-4, 4, 16, 16}, scaled{4, 4, 16, 16};
+    EXPECT_TRUE(blendsScaledCopy(side.texture, src, scaled, 96, 80));
+    for (const SDL_Rect& dst : {unscaled, past}) {
+        EXPECT_FALSE(blendsScaledCopy(side.texture, src, dst, 96, 80));
+        EXPECT_FALSE(blendScaled(pixelsOf(texels, 8, 8), src, side.output(), dst, kAll, BlendCopy::Blend, kWhite));
+    }
     SDL_SetTextureScaleMode(side.texture, SDL_ScaleModeLinear);
-    EXPECT_FALSE(
-        blendScaledCopy(side.renderer, side.surface, side.texture, src, {4, 4, 16, 16}, BlendCopy::Blend, kWhite));
+    EXPECT_FALSE(blendsScaledCopy(side.texture, src, scaled, 96, 80));
     EXPECT_EQ(side.pixels(), under);
 }
 
@@ -211,12 +224,11 @@ TEST(SdlBlendTest, BlendedFillsMatchSdlByteForByte) {
         const std::vector<uint32_t> texels(4, 0);
         Side sdl(f.target, under, 2, 2, texels), ours(f.target, under, 2, 2, texels);
         SDL_RenderSetClipRect(sdl.renderer, &f.clip);
-        SDL_RenderSetClipRect(ours.renderer, &f.clip);
         SDL_SetRenderDrawBlendMode(sdl.renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(sdl.renderer, f.colour.r, f.colour.g, f.colour.b, f.colour.a);
         SDL_RenderFillRect(sdl.renderer, &f.rect);
         SDL_RenderFlush(sdl.renderer);
-        ASSERT_TRUE(blendFill(ours.renderer, ours.surface, f.rect, f.colour));
+        ASSERT_TRUE(blendFillPixels(ours.output(), f.rect, f.clip, f.colour));
         EXPECT_EQ(sdl.pixels(), ours.pixels()) << f.rect.x << "," << f.rect.y << " " << f.rect.w << "x" << f.rect.h;
     }
 }

@@ -137,7 +137,10 @@ private:
     static bool copies(const Recorded& quad, const SDL_Rect& clip);
     // Whether the quad overwrites every pixel of the clip.
     static bool hides(const Recorded& quad, const SDL_Rect& clip);
-    void drawCopy(const Recorded& quad);
+    // Draws the quad's copy inside `clip`.
+    void drawCopy(const Recorded& quad, const SDL_Rect& clip);
+    // Sets SDL's clip for what SDL draws next (our own copies take theirs directly).
+    void useClip(const SDL_Rect& clip);
     // A 16-bit picture's copy, scaled by our own blit; false where it cannot be.
     bool drawCopy16(const Recorded& quad, const SDL_Rect& clip);
     void* textureFor(const Texture2D* texture, uint64_t* serial, bool* opaque);
@@ -162,6 +165,10 @@ private:
     struct Batch;
     std::unique_ptr<Batch> m_batch;
 
+    // The clip SDL draws with now (none known: empty).
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } m_sdlClip;
     bool m_dropPixels = false;
     bool m_partial = false;
     bool m_fullNext = true;

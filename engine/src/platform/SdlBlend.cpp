@@ -365,29 +365,6 @@ bool blendScaled(const Pixels32& from, const SDL_Rect& src, const Pixels32& to, 
     return true;
 }
 
-namespace {
-
-// The renderer draws onto `target` itself, pixel for pixel, in `clip`.
-bool drawsStraightOnto(SDL_Renderer* renderer, SDL_Surface* target, SDL_Rect& clip) {
-    Layout layout;
-    if (!renderer || !target || SDL_GetRenderTarget(renderer) || !layoutOf(target->format->format, layout) ||
-        SDL_MUSTLOCK(target))
-        return false;
-    // Our pixels are the output's own: no viewport offset, no scale.
-    SDL_Rect viewport;
-    SDL_RenderGetViewport(renderer, &viewport);
-    float sx = 1.f, sy = 1.f;
-    SDL_RenderGetScale(renderer, &sx, &sy);
-    if (viewport.x != 0 || viewport.y != 0 || viewport.w != target->w || viewport.h != target->h || sx != 1.f ||
-        sy != 1.f)
-        return false;
-    clip = {0, 0, target->w, target->h};
-    if (SDL_RenderIsClipEnabled(renderer)) SDL_RenderGetClipRect(renderer, &clip);
-    return true;
-}
-
-}  // namespace
-
 bool blendFillPixels(const Pixels32& to, const SDL_Rect& rect, const SDL_Rect& clip, CopyTint colour) {
     Layout dl;
     if (!layoutOf(to.format, dl)) return false;
@@ -431,36 +408,6 @@ bool blendFillPixels(const Pixels32& to, const SDL_Rect& rect, const SDL_Rect& c
         }
     }
     return true;
-}
-
-bool blendFill(SDL_Renderer* renderer, SDL_Surface* target, const SDL_Rect& rect, CopyTint colour) {
-    SDL_Rect clip;
-    if (!drawsStraightOnto(renderer, target, clip)) return false;
-    SDL_RenderFlush(renderer);
-    const Pixels32 to{static_cast<uint8_t*>(target->pixels), target->pitch, target->w, target->h,
-                      target->format->format};
-    return blendFillPixels(to, rect, clip, colour);
-}
-
-bool blendScaledCopy(SDL_Renderer* renderer, SDL_Surface* target, SDL_Texture* texture, const SDL_Rect& src,
-                     const SDL_Rect& dst, BlendCopy mode, CopyTint tint) {
-    SDL_Rect clip;
-    if (!drawsStraightOnto(renderer, target, clip) || !blendsScaledCopy(texture, src, dst, target->w, target->h))
-        return false;
-    Uint32 format = 0;
-    int w = 0, h = 0;
-    SDL_QueryTexture(texture, &format, nullptr, &w, &h);
-    const Pixels32 to{static_cast<uint8_t*>(target->pixels), target->pitch, target->w, target->h,
-                      target->format->format};
-    // Whatever SDL still holds lands under this copy.
-    SDL_RenderFlush(renderer);
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
-    const bool drawn =
-        blendScaled(Pixels32{static_cast<uint8_t*>(pixels), pitch, w, h, format}, src, to, dst, clip, mode, tint);
-    SDL_UnlockTexture(texture);
-    return drawn;
 }
 
 }  // namespace eng

@@ -7,8 +7,6 @@
 #include <cstdint>
 
 struct SDL_Rect;
-struct SDL_Renderer;
-struct SDL_Surface;
 struct SDL_Texture;
 
 namespace eng {
@@ -45,21 +43,13 @@ void allowWideBlend(bool on);
 // blendScaled takes.
 bool scaledCopyFits(const SDL_Rect& src, const SDL_Rect& dst, int targetW, int targetH);
 
-// The same for a software renderer drawing onto `target` (its surface, never
-// a target texture): the texture must be streaming, so its pixels can be read
-// where SDL keeps them, and nearest sampled. Runs what SDL has queued first.
-bool blendScaledCopy(SDL_Renderer* renderer, SDL_Surface* target, SDL_Texture* texture, const SDL_Rect& src,
-                     const SDL_Rect& dst, BlendCopy mode, CopyTint tint);
-
-// Whether blendScaledCopy takes this copy of `texture` when the renderer
-// draws straight onto a target of that size.
+// Whether blendScaled takes this copy of a software renderer's `texture`
+// onto a target of that size: streaming, so its pixels can be read where SDL
+// keeps them, and nearest sampled, as SDL would copy it.
 bool blendsScaledCopy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, int targetW, int targetH);
 
 // A rectangle of `colour` blended onto `to` inside `clip`, as SDL's blended
 // fill writes it (a dimmer over the screen is one per tile).
 bool blendFillPixels(const Pixels32& to, const SDL_Rect& rect, const SDL_Rect& clip, CopyTint colour);
-
-// The same through a software renderer drawing onto `target`, in its clip.
-bool blendFill(SDL_Renderer* renderer, SDL_Surface* target, const SDL_Rect& rect, CopyTint colour);
 
 }  // namespace eng

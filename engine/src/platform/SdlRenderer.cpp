@@ -506,30 +506,59 @@ bool SdlRenderer::hides(const Recorded& r, const SDL_Rect& clip) {
            SDL_IntersectRect(&r.clip, &clip, &covered) && SDL_RectEquals(&covered, &clip);
 }
 
-void SdlRenderer::drawCopy(const Recorded& r) {
+void SdlRenderer::useClip(const SDL_Rect& clip) {
+    if (clip.x == m_sdlClip.x && clip.y == m_sdlClip.y && clip.w == m_sdlClip.w && clip.h == m_sdlClip.h) return;
+    // What is queued was meant for the clip before; the software
+    // renderer applies a clip when it runs its queue.
+    flush();
+    SDL_RenderFlush(m_renderer);
+    SDL_RenderSetClipRect(m_renderer, &clip);
+    m_sdlClip = {clip.x, clip.y, clip.w, clip.h};
+}
+
+void SdlRenderer::drawCopy(const Recorded& r, const SDL_Rect& clip) {
     flush();
     SDL_Surface* target = drawnInto();
     const CopyTint tint{r.color.r, r.color.g, r.color.b, r.color.a};
+    // Ours draw straight onto the output, cut to the clip they are given:
+    // whatever SDL still holds lands first, and SDL's own clip stays as it is.
+    auto output = [&] {
+        SDL_RenderFlush(m_renderer);
+        return Pixels32{static_cast<uint8_t*>(target->pixels), target->pitch, target->w, target->h,
+                        target->format->format};
+    };
     if (!r.texture) {
         // A dimmer over the screen blends onto every tile: SDL's blended fill is scalar.
-        if (r.blend == BlendMode::Alpha && blendFill(m_renderer, target, r.dst, tint)) {
+        if (r.blend == BlendMode::Alpha && target && !SDL_MUSTLOCK(target) && blendFillPixels(output(), r.dst, clip, tint)) {
             ++m_batchCount;
             return;
         }
+        useClip(clip);
         SDL_SetRenderDrawBlendMode(m_renderer, toSdl(r.blend));
         SDL_SetRenderDrawColor(m_renderer, r.color.r, r.color.g, r.color.b, r.color.a);
         SDL_RenderFillRect(m_renderer, &r.dst);
         ++m_batchCount;
         return;
     }
-    if (r.blend != BlendMode::None) {
+    if (r.ownBlend) {
         // SDL's generic blitter is slow on a scaled blended copy; ours gives its bytes.
-        const BlendCopy mode = r.blend == BlendMode::Additive ? BlendCopy::Add : BlendCopy::Blend;
-        if (blendScaledCopy(m_renderer, target, r.sdlTexture, r.src, r.dst, mode, tint)) {
-            ++m_batchCount;
-            return;
+        const Pixels32 to = output();
+        void* pixels = nullptr;
+        int pitch = 0, w = 0, h = 0;
+        Uint32 format = 0;
+        if (SDL_QueryTexture(r.sdlTexture, &format, nullptr, &w, &h) == 0 &&
+            SDL_LockTexture(r.sdlTexture, nullptr, &pixels, &pitch) == 0) {
+            const BlendCopy mode = r.blend == BlendMode::Additive ? BlendCopy::Add : BlendCopy::Blend;
+            const bool drawn = blendScaled(Pixels32{static_cast<uint8_t*>(pixels), pitch, w, h, format}, r.src, to,
+                                           r.dst, clip, mode, tint);
+            SDL_UnlockTexture(r.sdlTexture);
+            if (drawn) {
+                ++m_batchCount;
+                return;
+            }
         }
     }
+    useClip(clip);
     SDL_SetTextureBlendMode(r.sdlTexture, toSdl(r.blend));
     SDL_SetTextureColorMod(r.sdlTexture, r.color.r, r.color.g, r.color.b);
     SDL_SetTextureAlphaMod(r.sdlTexture, r.color.a);
@@ -661,13 +690,16 @@ void SdlRenderer::drawRecorded(const Recorded& r, const SDL_Rect& clip) {
     // scaled copy from 16 bits, and our blit samples the same texel for a
     // pixel wherever the tile lies, stretched or not.
     if (m_software && r.copy && r.texture && r.texture->getPixelFormat() == PixelFormat::RGB565 &&
-        r.blend == BlendMode::None && r.color == Color4B::WHITE && drawCopy16(r, clip))
-        return;
+        r.blend == BlendMode::None && r.color == Color4B::WHITE) {
+        useClip(clip);
+        if (drawCopy16(r, clip)) return;
+    }
     // In software an upright quad is a scaled copy, several times cheaper than two triangles.
     if (m_software && copies(r, clip)) {
-        drawCopy(r);
+        drawCopy(r, clip);
         return;
     }
+    useClip(clip);
     Batch& b = *m_batch;
     if (!b.empty() && (b.texture != r.sdlTexture || b.blend != r.blend)) flush();
     b.texture = r.sdlTexture;
@@ -933,16 +965,8 @@ void SdlRenderer::drawTiles(bool all) {
         SDL_RenderClear(m_renderer);
     }
     const SDL_Rect frame{m_box.x, m_box.y, m_box.width, m_box.height};
-    SDL_Rect current{0, 0, 0, 0};
-    auto useClip = [&](const SDL_Rect& clip) {
-        if (SDL_RectEquals(&clip, &current)) return;
-        // What is queued was meant for the clip before; the software
-        // renderer applies a clip when it runs its queue.
-        flush();
-        SDL_RenderFlush(m_renderer);
-        SDL_RenderSetClipRect(m_renderer, &clip);
-        current = clip;
-    };
+    // Set afresh before SDL next draws.
+    m_sdlClip = {};
     // Quads seq[from, to) of the frame over the box, from the last of them
     // that hides all of it; `clear` when nothing lies under them yet.
     auto drawRange = [&](const SDL_Rect& box, const std::vector<size_t>& seq, size_t from, size_t to, bool clear) {
@@ -953,8 +977,8 @@ void SdlRenderer::drawTiles(bool all) {
                 first = k;
                 hidden = true;
             }
-        useClip(box);
         if (clear && !hidden) {
+            useClip(box);
             SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
             SDL_RenderFillRect(m_renderer, &box);
@@ -964,7 +988,6 @@ void SdlRenderer::drawTiles(bool all) {
             // Each quad inside the box and its own node clip.
             SDL_Rect clip;
             if (!SDL_HasIntersection(&r.area, &box) || !SDL_IntersectRect(&box, &r.clip, &clip)) continue;
-            useClip(clip);
             drawRecorded(r, clip);
         }
         flush();
