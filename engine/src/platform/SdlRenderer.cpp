@@ -948,11 +948,24 @@ void SdlRenderer::copyPixels(SDL_Surface* from, SDL_Surface* to, const SDL_Rect&
     flush();
     SDL_RenderFlush(m_renderer);
     const int bytes = to->format->BytesPerPixel;
-    for (int y = area.y; y < area.y + area.h; ++y)
-        std::memcpy(static_cast<uint8_t*>(to->pixels) + size_t(y) * size_t(to->pitch) + size_t(area.x * bytes),
-                    static_cast<const uint8_t*>(from->pixels) + size_t(y) * size_t(from->pitch) +
-                        size_t(area.x * bytes),
-                    size_t(area.w * bytes));
+    const size_t rowBytes = size_t(area.w * bytes);
+    auto rowOf = [&](SDL_Surface* s, int y) {
+        return static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) + size_t(area.x * bytes);
+    };
+    // A box's rows lie a whole output row apart, too far for the hardware to
+    // fetch ahead on its own; the next few are asked for as each is copied.
+    constexpr int kAhead = 4;
+    auto ask = [&](int y) {
+        for (size_t at = 0; at < rowBytes; at += 64) {
+            __builtin_prefetch(rowOf(from, y) + at, 0);
+            __builtin_prefetch(rowOf(to, y) + at, 1);
+        }
+    };
+    for (int y = area.y; y < std::min(area.y + kAhead, area.y + area.h); ++y) ask(y);
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        if (y + kAhead < area.y + area.h) ask(y + kAhead);
+        std::memcpy(rowOf(to, y), rowOf(from, y), rowBytes);
+    }
 }
 
 void SdlRenderer::drawTiles(bool all) {
