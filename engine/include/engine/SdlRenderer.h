@@ -182,6 +182,8 @@ private:
     // Per tile, which of the quads between the frames' common head and tail
     // reach it, now and in the last frame; kept to save allocations.
     std::vector<std::vector<uint32_t>> m_reachNow, m_reachBefore;
+    // Per tile, every quad of the frame that reaches it, for drawing.
+    std::vector<std::vector<uint32_t>> m_tileQuads;
     // Each tile's bottom quads that stay the same from frame to frame (its
     // backgrounds), as they were drawn alone onto the output and kept in a
     // picture of its size: a redrawn box copies them from there and draws

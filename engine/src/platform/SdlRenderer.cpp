@@ -1045,8 +1045,12 @@ void SdlRenderer::drawTiles(bool all) {
     // otherwise when cut is cut by it; leaves in `parts` what was drawn.
     auto drawClipped = [&](const SDL_Rect& tile, std::vector<SDL_Rect>& parts, size_t index) {
         seq.clear();
-        for (size_t i = 0; i < m_frame.size(); ++i)
-            if (SDL_HasIntersection(&m_frame[i].area, &tile)) seq.push_back(i);
+        if (m_partial) {
+            seq.assign(m_tileQuads[index].begin(), m_tileQuads[index].end());
+        } else {
+            for (size_t i = 0; i < m_frame.size(); ++i)
+                if (SDL_HasIntersection(&m_frame[i].area, &tile)) seq.push_back(i);
+        }
         // Nothing under the last picture that hides the whole tile shows.
         for (size_t k = seq.size(); m_software && k-- > 0;)
             if (hides(m_frame[seq[k]], tile)) {
@@ -1090,6 +1094,11 @@ void SdlRenderer::drawTiles(bool all) {
         drawClipped(frame, whole, 0);
         return;
     }
+    // Each tile's quads, in drawing order, found once for the frame.
+    m_tileQuads.resize(m_dirtyTiles.size());
+    for (auto& quads : m_tileQuads) quads.clear();
+    for (size_t i = 0; i < m_frame.size(); ++i)
+        forTilesOf(m_frame[i], [&](size_t tile) { m_tileQuads[tile].push_back(uint32_t(i)); });
     for (size_t index = 0; index < m_dirtyTiles.size(); ++index) {
         if (!all && !m_dirtyTiles[index]) continue;
         const SDL_Rect tile = tileRect(index);
