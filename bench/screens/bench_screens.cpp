@@ -5,8 +5,12 @@
 // must stay well below 16.7 ms for 60 frames per second.
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 #include "GameBench.h"
+#include "engine/Action.h"
 #include "engine/Director.h"
+#include "engine/HeadlessRenderer.h"
 #include "engine/Scene.h"
 #include "engine/SdlRenderer.h"
 #include "engine/UserDefault.h"
@@ -38,6 +42,38 @@ void BM_WorldMapFrame(benchmark::State& state) {
     runFrames(state, LevelsScene::createScene(), 3.f);
 }
 BENCHMARK(BM_WorldMapFrame)->Arg(1)->Arg(60)->Arg(150)->Unit(benchmark::kMillisecond);
+
+// The map left alone, without the renderer's share: its actions and timers
+// stepped, the question the desktop loop asks of the actions after each step,
+// and the visit of its nodes into a renderer that keeps nothing.
+void runMapLogic(benchmark::State& state, const std::function<void(eng::Director*)>& frame) {
+    VellumFileUtils::saveIntegerDataToSD(Progress::kCurrentLevelKey, 60);
+    eng::UserDefault::getInstance()->setBoolForKey(LevelsScene::kWelcomeKey, false);
+    eng::Director* director = eng::Director::getInstance();
+    director->setRenderer(nullptr);
+    director->replaceScene(LevelsScene::createScene());
+    for (int i = 0; i < 3 * 60; ++i) director->mainLoop(kFrame);
+    for (auto _ : state) frame(director);
+    state.counters["actions"] = double(director->getActionManager()->getNumberOfRunningActions());
+}
+
+void BM_WorldMapStep(benchmark::State& state) {
+    runMapLogic(state, [](eng::Director* director) {
+        director->mainLoop(kFrame);
+        benchmark::DoNotOptimize(director->getActionManager()->motion());
+    });
+}
+BENCHMARK(BM_WorldMapStep)->Unit(benchmark::kMicrosecond);
+
+void BM_WorldMapVisit(benchmark::State& state) {
+    eng::HeadlessRenderer sink;
+    runMapLogic(state, [&](eng::Director* director) {
+        director->setRenderer(&sink);
+        director->drawScene();
+        director->setRenderer(nullptr);
+    });
+}
+BENCHMARK(BM_WorldMapVisit)->Unit(benchmark::kMicrosecond);
 
 void BM_LevelFrame(benchmark::State& state) {
     GameScene::setTipsDone(12);

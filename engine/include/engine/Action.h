@@ -3,6 +3,7 @@
 // Animation.h.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/Ref.h"
@@ -92,6 +93,10 @@ public:
         double quietFor = 1e9;  // game time before the first of them changes its target
     };
     Motion motion() const;
+    // Moves on with every change that can alter motion(): actions added,
+    // removed or stepped, targets paused or resumed. Equal revisions mean an
+    // equal answer, so a caller asking again may keep the one it has.
+    uint64_t getRevision() const { return m_revision; }
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     bool isTargetPaused(const Node* target) const;
@@ -103,6 +108,7 @@ private:
     void tidy();
     struct Impl;
     std::unique_ptr<Impl> m_impl;
+    uint64_t m_revision = 0;
 };
 
 }  // namespace eng

@@ -97,6 +97,7 @@ ActionManager::~ActionManager() { removeAllActions(); }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
+    ++m_revision;
     TargetEntry& entry = m_impl->obtain(target);
     if (std::find(entry.actions.begin(), entry.actions.end(), action) != entry.actions.end()) {
         log("ActionManager: action already running on this target");
@@ -114,6 +115,7 @@ void ActionManager::removeAction(Action* action) {
     if (!entry) return;
     auto it = std::find(entry->actions.begin(), entry->actions.end(), action);
     if (it == entry->actions.end()) return;
+    ++m_revision;
     m_impl->removeAt(*entry, size_t(it - entry->actions.begin()), true);
     m_impl->dropEntryIfIdle(*entry);
 }
@@ -121,6 +123,7 @@ void ActionManager::removeAction(Action* action) {
 void ActionManager::removeActionByTag(int tag, Node* target) {
     TargetEntry* entry = m_impl->find(target);
     if (!entry) return;
+    ++m_revision;
     for (size_t i = 0; i < entry->actions.size(); ++i) {
         if (entry->actions[i] && entry->actions[i]->getTag() == tag) {
             m_impl->removeAt(*entry, i, true);
@@ -133,6 +136,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     TargetEntry* entry = m_impl->find(target);
     if (!entry) return;
+    ++m_revision;
     for (size_t i = entry->actions.size(); i-- > 0;)
         if (entry->actions[i] && entry->actions[i]->getTag() == tag) m_impl->removeAt(*entry, i, true);
     m_impl->dropEntryIfIdle(*entry);
@@ -141,6 +145,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     TargetEntry* entry = m_impl->find(target);
     if (!entry) return;
+    ++m_revision;
     for (size_t i = entry->actions.size(); i-- > 0;)
         if (entry->actions[i]) m_impl->removeAt(*entry, i, true);
     m_impl->dropEntryIfIdle(*entry);
@@ -149,6 +154,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 void ActionManager::forgetTarget(Node* target) {
     auto it = m_impl->byTarget.find(target);
     if (it == m_impl->byTarget.end()) return;
+    ++m_revision;
     std::shared_ptr<TargetEntry> entry = it->second;
     std::vector<Action*> actions;
     actions.swap(entry->actions);
@@ -196,22 +202,26 @@ ActionManager::Motion ActionManager::motion() const {
         for (Action* a : e->actions) {
             if (!a) continue;
             m.any = true;
+            const double quiet = a->secondsUntilChange();
             // One that waits (a sequence in its delay) changes nothing until
             // then, so the window may stay calm; the wait ends it in time.
-            m.onlyIdle = m.onlyIdle && (a->isIdleMotion() || a->secondsUntilChange() > 0);
-            m.quietFor = std::min(m.quietFor, a->secondsUntilChange());
+            m.onlyIdle = m.onlyIdle && (quiet > 0 || a->isIdleMotion());
+            m.quietFor = std::min(m.quietFor, quiet);
         }
     }
     return m;
 }
 
 void ActionManager::pauseTarget(Node* target) {
-    if (target) m_impl->obtain(target).paused = true;
+    if (!target) return;
+    ++m_revision;
+    m_impl->obtain(target).paused = true;
 }
 
 void ActionManager::resumeTarget(Node* target) {
     TargetEntry* entry = m_impl->find(target);
     if (!entry) return;
+    ++m_revision;
     entry->paused = false;
     m_impl->dropEntryIfIdle(*entry);
 }
@@ -223,6 +233,7 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 
 void ActionManager::update(float dt) {
     Impl& im = *m_impl;
+    ++m_revision;
     const bool wasUpdating = im.updating;
     im.updating = true;
     // Targets and actions added while stepping get their first step next frame.

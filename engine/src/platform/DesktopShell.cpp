@@ -202,6 +202,8 @@ void DesktopShell::loop() {
 
     while (!m_quit) {
         const uint64_t frameStart = SDL_GetPerformanceCounter();
+        // Input may reach an action outside the manager; ask afresh each frame.
+        m_motionRevision.reset();
         if (!pumpEvents()) break;
 
         if (View* view = View::getInstance(); view && view->getRevision() != m_viewRevision) {
@@ -294,7 +296,7 @@ void DesktopShell::loop() {
                               (!m_options.screenshotFile.empty() && !m_screenshotTaken && !m_options.screenshotAfter);
             m_sinceInput += dt;
             const bool calm = busy && !m_options.frames && !m_mouseDown && m_sinceInput >= kCalmAfterSeconds &&
-                              director->getActionManager()->motion().onlyIdle &&
+                              actionMotion().onlyIdle &&
                               !dynamic_cast<TransitionFade*>(director->getRunningScene());
             waitForNextFrame(frameStart, busy, deadline, calm);
         }
@@ -329,11 +331,19 @@ void DesktopShell::showStats() {
     m_stats.cpuAtStart = cpu;
 }
 
-bool DesktopShell::frameNeedsDrawing() const {
+bool DesktopShell::frameNeedsDrawing() {
     if (Node::sceneRevision() != m_drawnRevision) return true;
-    Director* director = Director::getInstance();
-    if (director->getActionManager()->motion().any) return true;
-    return dynamic_cast<TransitionFade*>(director->getRunningScene()) != nullptr;
+    if (actionMotion().any) return true;
+    return dynamic_cast<TransitionFade*>(Director::getInstance()->getRunningScene()) != nullptr;
+}
+
+const ActionManager::Motion& DesktopShell::actionMotion() {
+    const ActionManager* actions = Director::getInstance()->getActionManager();
+    if (m_motionRevision != actions->getRevision()) {
+        m_motion = actions->motion();
+        m_motionRevision = actions->getRevision();
+    }
+    return m_motion;
 }
 
 void DesktopShell::waitForNextFrame(uint64_t frameStart, bool busy, double deadline, bool calm) {
@@ -343,7 +353,7 @@ void DesktopShell::waitForNextFrame(uint64_t frameStart, bool busy, double deadl
         // Idle loops come at the calm rate, or as their next change is due
         // when that is later (a frame animation's next picture). A timer, a
         // deadline or the player wakes the loop sooner.
-        double quiet = std::min(director->getActionManager()->motion().quietFor, kIdleWaitSeconds);
+        double quiet = std::min(actionMotion().quietFor, kIdleWaitSeconds);
         const double timer = director->getScheduler()->getTimeToNextTimer();
         if (timer >= 0) quiet = std::min(quiet, timer);
         if (deadline >= 0) quiet = std::min(quiet, deadline);

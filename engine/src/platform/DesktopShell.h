@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "GamepadInput.h"
 #include "WindowSettings.h"
+#include "engine/Action.h"
 #include "engine/Application.h"
 #include "engine/SdlRenderer.h"
 #include "engine/Types.h"
@@ -54,7 +56,11 @@ private:
     void cancelTouch();
     Vec2 windowToDesign(int x, int y) const;
     // Whether the coming frame has to be drawn (something changed or moves).
-    bool frameNeedsDrawing() const;
+    bool frameNeedsDrawing();
+    // What the actions ask of the screen. The loop asks up to three times a
+    // frame and walking every action is not free, so the answer is kept for
+    // as long as nothing in the action manager moved on.
+    const ActionManager::Motion& actionMotion();
     void takeScreenshot(const std::string& path);
     // --stats: frames drawn, time and CPU a frame, and the share of the
     // window drawn again, put in the window's title once a second.
@@ -80,6 +86,8 @@ private:
     double m_sinceInput = 0;  // seconds of game time since the last mouse or key event
     bool m_forceDraw = true;
     uint64_t m_drawnRevision = 0;
+    ActionManager::Motion m_motion;
+    std::optional<uint64_t> m_motionRevision;  // of the manager when m_motion was worked out
     bool m_screenshotTaken = false;
     int m_exitCode = 0;
 
