@@ -20,6 +20,16 @@ namespace eng {
 namespace detail {
 // Where a composite is with one of its parts.
 enum class PartState : uint8_t { Waiting, Running, Finished };
+
+// A part of a composite with what the composite knows of it, side by side:
+// composites are stepped every frame, and one block per composite is
+// fetched faster than one list for each of these.
+struct Part {
+    FiniteTimeAction* action = nullptr;  // retained by the composite
+    double end = 0.0;                    // in a sequence: the cumulative end time
+    PartState state = PartState::Waiting;
+    bool delay = false;                  // a DelayTime: it changes nothing while it runs
+};
 }  // namespace detail
 
 // --- bases ---------------------------------------------------------------
@@ -407,9 +417,7 @@ public:
     double secondsUntilChange() const override;
 
 private:
-    std::vector<FiniteTimeAction*> m_actions;
-    std::vector<double> m_ends;  // cumulative end times
-    std::vector<detail::PartState> m_parts;
+    std::vector<detail::Part> m_parts;
     // Where the last frame stopped, and how many leading parts are finished:
     // long chains are not rescanned from their start every frame.
     size_t m_currentHint = 0;
@@ -436,8 +444,7 @@ public:
     void update(float t) override;
 
 private:
-    std::vector<FiniteTimeAction*> m_actions;
-    std::vector<detail::PartState> m_parts;
+    std::vector<detail::Part> m_parts;
 };
 
 // Runs an action `times` times in a row (time carried across runs).

@@ -53,17 +53,38 @@ inline void finishPart(FiniteTimeAction* part, PartState& state, Node* target) {
     part->stop();
 }
 
-inline std::vector<FiniteTimeAction*> cloneAll(const std::vector<FiniteTimeAction*>& actions) {
+// Retains each action as a part of a composite, ends and states unset.
+inline std::vector<Part> retainParts(const std::vector<FiniteTimeAction*>& actions) {
+    std::vector<Part> parts;
+    parts.reserve(actions.size());
+    for (FiniteTimeAction* a : actions) {
+        a->retain();
+        parts.push_back(Part{a});
+    }
+    return parts;
+}
+
+inline void releaseParts(const std::vector<Part>& parts) {
+    for (const Part& p : parts) p.action->release();
+}
+
+inline std::vector<FiniteTimeAction*> cloneAll(const std::vector<Part>& parts) {
     std::vector<FiniteTimeAction*> copies;
-    for (FiniteTimeAction* a : actions) copies.push_back(a->clone());
+    copies.reserve(parts.size());
+    for (const Part& p : parts) copies.push_back(p.action->clone());
     return copies;
 }
 
+// Sets every part back to waiting, as a fresh start finds them.
+inline void resetParts(std::vector<Part>& parts) {
+    for (Part& p : parts) p.state = PartState::Waiting;
+}
+
 // Stops the running parts of a composite and sets every part back to waiting.
-inline void stopParts(const std::vector<FiniteTimeAction*>& actions, std::vector<PartState>& parts) {
-    for (size_t i = 0; i < actions.size(); ++i) {
-        if (parts[i] == PartState::Running) actions[i]->stop();
-        parts[i] = PartState::Waiting;
+inline void stopParts(std::vector<Part>& parts) {
+    for (Part& p : parts) {
+        if (p.state == PartState::Running) p.action->stop();
+        p.state = PartState::Waiting;
     }
 }
 
