@@ -49,6 +49,10 @@ struct Scheduler::Impl {
     // Sorted by priority, ties by arrival.
     std::vector<std::shared_ptr<UpdateEntry>> updates;
     std::unordered_map<void*, TargetState> targets;
+    // The frame's copy of `updates`, kept so a frame allocates nothing. Raw
+    // pointers are enough: entries leave only through purge(), never while an
+    // update runs.
+    std::vector<UpdateEntry*> updateSnapshot;
     bool updating = false;
     float timeScale = 1.f;
 
@@ -90,8 +94,7 @@ struct Scheduler::Impl {
     }
     // Runs the timer for one frame; answers after it fired as often as the
     // elapsed time allows, or once it was removed or replaced.
-    void tick(const std::shared_ptr<Timer>& holder, float dt) {
-        Timer& t = *holder;
+    void tick(Timer& t, float dt) {
         auto fire = [&](float arg) {
             ++t.timesExecuted;
             t.callback(arg);
@@ -237,15 +240,19 @@ void Scheduler::update(float dt) {
     const bool wasUpdating = m_impl->updating;
     m_impl->updating = true;
     // Snapshots: entries added by a callback start next frame; removed ones
-    // are skipped through their flag.
-    const auto updates = m_impl->updates;
-    for (const auto& u : updates)
+    // are skipped through their flag. A nested update takes a copy of its own.
+    std::vector<UpdateEntry*> nested;
+    std::vector<UpdateEntry*>& updates = wasUpdating ? nested : m_impl->updateSnapshot;
+    updates.clear();
+    for (const auto& u : m_impl->updates) updates.push_back(u.get());
+    for (UpdateEntry* u : updates)
         if (!u->removed && !m_impl->paused(u->target)) u->callback(dt);
 
+    // Timers added meanwhile go at the end, so the first `count` stay put.
     const size_t count = m_impl->timers.size();
     for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<Timer> t = m_impl->timers[i];
-        if (!t->removed && !m_impl->paused(t->target)) m_impl->tick(t, dt);
+        Timer* t = m_impl->timers[i].get();
+        if (!t->removed && !m_impl->paused(t->target)) m_impl->tick(*t, dt);
     }
     m_impl->updating = wasUpdating;
     m_impl->purge();
