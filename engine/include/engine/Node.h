@@ -175,7 +175,11 @@ public:
 
 protected:
     Node();
-    void sortChildrenIfNeeded() const;
+    // Inline: every visit asks, and the children are seldom out of order.
+    void sortChildrenIfNeeded() const {
+        if (m_childrenDirty) sortChildren();
+    }
+    void sortChildren() const;
     virtual void childrenChanged() {}
 
     Vec2 m_position;

@@ -193,8 +193,7 @@ const std::vector<Node*>& Node::getChildren() const {
     return m_children;
 }
 
-void Node::sortChildrenIfNeeded() const {
-    if (!m_childrenDirty) return;
+void Node::sortChildren() const {
     std::stable_sort(m_children.begin(), m_children.end(), [](const Node* a, const Node* b) {
         if (a->m_localZOrder != b->m_localZOrder) return a->m_localZOrder < b->m_localZOrder;
         return a->m_orderOfArrival < b->m_orderOfArrival;
