@@ -1,8 +1,12 @@
 #include "storage/PurchaseVellumFileUtils.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
+#include "engine/Resets.h"
 #include "engine/UserDefault.h"
 #include "storage/BaseData.h"
 
@@ -10,6 +14,24 @@ using eng::UserDefault;
 
 namespace purchase {
 namespace {
+
+// The map's bar shows stored counts every frame, and decoding one costs a few
+// allocations; the store seldom changes between two frames, so a count read
+// since the store last changed is answered as it was.
+struct ReadCount {
+    uint64_t storeRevision = 0;
+    int defaultValue = 0;
+    int value = 0;
+};
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+std::unordered_map<std::string, ReadCount, NameHash, std::equal_to<>> g_readCounts;
+
+const eng::ResetRegistrar g_readCountsReset(
+    "stored counts read", [] { g_readCounts.clear(); }, eng::reset_order::kGame,
+    [] { return eng::describeValues(g_readCounts.size()); });
 
 std::string encodeText(const std::string& text) {
     return BaseData::saveData(text.data(), unsigned(text.size()));
@@ -61,10 +83,18 @@ void VellumFileUtils::saveIntegerDataToSD(const char* name, int value) {
 }
 
 int VellumFileUtils::getIntegerDataFromSD(const char* name, int defaultValue) {
+    const uint64_t revision = UserDefault::revision();
+    auto known = g_readCounts.find(std::string_view(name));
+    if (known != g_readCounts.end() && known->second.storeRevision == revision &&
+        known->second.defaultValue == defaultValue)
+        return known->second.value;
     const std::string key = ecryptKey(name);
     const std::string fallback = encodeText(std::to_string(defaultValue));
     const std::string stored = UserDefault::getInstance()->getStringForKey(key, fallback);
-    return leadingInteger(BaseData::parseData(stored));
+    const int value = leadingInteger(BaseData::parseData(stored));
+    if (known == g_readCounts.end()) known = g_readCounts.emplace(name, ReadCount{}).first;
+    known->second = ReadCount{revision, defaultValue, value};
+    return value;
 }
 
 void VellumFileUtils::saveStringDataToSD(const char* name, const std::string& value) {

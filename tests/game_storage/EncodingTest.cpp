@@ -2,6 +2,8 @@
 // lenient reading that older or damaged files rely on.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "GameTest.h"
 #include "engine/UserDefault.h"
 #include "storage/BaseData.h"
@@ -89,6 +91,37 @@ TEST_F(EncodedEntries, StoredTextsReadLeniently) {
     for (const auto& [text, value] : cases) {
         UserDefault::getInstance()->setStringForKey(key, text);
         EXPECT_EQ(EncodedStore::getIntegerDataFromSD("SD_TEST", 99), value) << text;
+    }
+}
+
+TEST_F(EncodedEntries, ReadingAgainFollowsEveryChangeOfTheStore) {
+    const std::string key = EncodedStore::ecryptKey("SD_GOLD");
+    UserDefault* store = UserDefault::getInstance();
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+        int fallback;
+        int expected;
+    };
+    const Change changes[] = {
+        {"encoded write", [] { EncodedStore::saveIntegerDataToSD("SD_GOLD", 36); }, 7, 36},
+        {"plain write of its key", [&] { store->setStringForKey(key, "Mzc="); }, 7, 37},
+        {"removal", [&] { store->deleteValueForKey(key); }, 7, 7},
+        {"nothing, another fallback", [] {}, 8, 8},
+        {"a write of another count", [] { EncodedStore::saveIntegerDataToSD("SD_GOLDX", 1); },
+         8, 8},
+        {"reload of a written file", [this] {
+             EncodedStore::saveIntegerDataToSD("SD_GOLD", 40);
+             reloadStore();
+         }, 7, 40},
+    };
+    EncodedStore::saveIntegerDataToSD("SD_GOLD", 35);
+    int before = 35;
+    for (const Change& c : changes) {
+        EXPECT_EQ(EncodedStore::getIntegerDataFromSD("SD_GOLD", 7), before) << c.what;
+        c.change();
+        EXPECT_EQ(EncodedStore::getIntegerDataFromSD("SD_GOLD", c.fallback), c.expected) << c.what;
+        before = EncodedStore::getIntegerDataFromSD("SD_GOLD", 7);
     }
 }
 
