@@ -1,6 +1,5 @@
 #include "map/MapTopBar.h"
 
-#include <cstdio>
 #include <string>
 
 #include "board/BoardSound.h"
@@ -20,11 +19,13 @@ using eng::Vec2;
 
 namespace {
 
-std::string clockText(int minutes, int seconds) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", minutes, seconds);
-    return text;
+// Each at least two digits, as "%02d" prints them; the bar asks every frame,
+// and formatting through printf was the larger part of its update.
+std::string twoDigits(int value) {
+    return value >= 0 && value < 10 ? "0" + std::to_string(value) : std::to_string(value);
 }
+
+std::string clockText(int minutes, int seconds) { return twoDigits(minutes) + ":" + twoDigits(seconds); }
 
 // The back and wheel buttons breathe for as long as they are shown.
 void breathe(eng::Node* node) {

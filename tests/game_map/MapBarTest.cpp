@@ -48,10 +48,12 @@ TEST_F(MapBar, LivesShowFullTheCountdownOrTheUnlimitedIcon) {
         bool full;
         const char* countdown;  // shown, or nothing
         const char* icon;
+        int intoLife = 30;  // seconds
     };
     const Case cases[] = {
         {"5 of 5", 5, false, true, nullptr, "life.png"},
         {"4 of 5, 30 s into 600", 4, false, false, "09:30", "life.png"},
+        {"4 of 5, 595 s into 600", 4, false, false, "00:05", "life.png", 595},
         {"unlimited, 100 s into 7200", 5, true, false, "118:20", "lives_unlimitied.png"},
     };
     for (const Case& c : cases) {
@@ -59,7 +61,7 @@ TEST_F(MapBar, LivesShowFullTheCountdownOrTheUnlimitedIcon) {
         LifeSystem* lives = LifeSystem::getInstance();
         lives->addLives(c.lives - lives->getCurLives());
         LifeSystem::_defaultOneLifeTime = 600;
-        LifeSystem::_counterForOneLives = 30;
+        LifeSystem::_counterForOneLives = c.intoLife;
         if (c.unlimited) {
             lives->startUnlimitedLivesMode(7200);
             LifeSystem::_counterForUnlimitedTime = 100;
