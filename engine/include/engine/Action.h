@@ -94,9 +94,11 @@ public:
     };
     Motion motion() const;
     // Moves on with every change that can alter motion(): actions added,
-    // removed or stepped, targets paused or resumed. Equal revisions mean an
-    // equal answer, so a caller asking again may keep the one it has.
-    uint64_t getRevision() const { return m_revision; }
+    // removed or stepped, targets paused or resumed. One count for every
+    // manager, so it never repeats within a process, even across a new
+    // director: equal revisions mean an equal answer, and a caller asking
+    // again may keep the one it has.
+    static uint64_t getRevision() { return s_revision; }
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     bool isTargetPaused(const Node* target) const;
@@ -108,7 +110,7 @@ private:
     void tidy();
     struct Impl;
     std::unique_ptr<Impl> m_impl;
-    uint64_t m_revision = 0;
+    static inline uint64_t s_revision = 0;
 };
 
 }  // namespace eng

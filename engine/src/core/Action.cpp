@@ -97,7 +97,7 @@ ActionManager::~ActionManager() { removeAllActions(); }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
-    ++m_revision;
+    ++s_revision;
     TargetEntry& entry = m_impl->obtain(target);
     if (std::find(entry.actions.begin(), entry.actions.end(), action) != entry.actions.end()) {
         log("ActionManager: action already running on this target");
@@ -115,7 +115,7 @@ void ActionManager::removeAction(Action* action) {
     if (!entry) return;
     auto it = std::find(entry->actions.begin(), entry->actions.end(), action);
     if (it == entry->actions.end()) return;
-    ++m_revision;
+    ++s_revision;
     m_impl->removeAt(*entry, size_t(it - entry->actions.begin()), true);
     m_impl->dropEntryIfIdle(*entry);
 }
@@ -123,7 +123,7 @@ void ActionManager::removeAction(Action* action) {
 void ActionManager::removeActionByTag(int tag, Node* target) {
     TargetEntry* entry = m_impl->find(target);
     if (!entry) return;
-    ++m_revision;
+    ++s_revision;
     for (size_t i = 0; i < entry->actions.size(); ++i) {
         if (entry->actions[i] && entry->actions[i]->getTag() == tag) {
             m_impl->removeAt(*entry, i, true);
@@ -136,7 +136,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     TargetEntry* entry = m_impl->find(target);
     if (!entry) return;
-    ++m_revision;
+    ++s_revision;
     for (size_t i = entry->actions.size(); i-- > 0;)
         if (entry->actions[i] && entry->actions[i]->getTag() == tag) m_impl->removeAt(*entry, i, true);
     m_impl->dropEntryIfIdle(*entry);
@@ -145,7 +145,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     TargetEntry* entry = m_impl->find(target);
     if (!entry) return;
-    ++m_revision;
+    ++s_revision;
     for (size_t i = entry->actions.size(); i-- > 0;)
         if (entry->actions[i]) m_impl->removeAt(*entry, i, true);
     m_impl->dropEntryIfIdle(*entry);
@@ -154,7 +154,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 void ActionManager::forgetTarget(Node* target) {
     auto it = m_impl->byTarget.find(target);
     if (it == m_impl->byTarget.end()) return;
-    ++m_revision;
+    ++s_revision;
     std::shared_ptr<TargetEntry> entry = it->second;
     std::vector<Action*> actions;
     actions.swap(entry->actions);
@@ -214,14 +214,14 @@ ActionManager::Motion ActionManager::motion() const {
 
 void ActionManager::pauseTarget(Node* target) {
     if (!target) return;
-    ++m_revision;
+    ++s_revision;
     m_impl->obtain(target).paused = true;
 }
 
 void ActionManager::resumeTarget(Node* target) {
     TargetEntry* entry = m_impl->find(target);
     if (!entry) return;
-    ++m_revision;
+    ++s_revision;
     entry->paused = false;
     m_impl->dropEntryIfIdle(*entry);
 }
@@ -233,7 +233,7 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 
 void ActionManager::update(float dt) {
     Impl& im = *m_impl;
-    ++m_revision;
+    ++s_revision;
     const bool wasUpdating = im.updating;
     im.updating = true;
     // Targets and actions added while stepping get their first step next frame.

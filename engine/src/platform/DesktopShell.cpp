@@ -338,10 +338,9 @@ bool DesktopShell::frameNeedsDrawing() {
 }
 
 const ActionManager::Motion& DesktopShell::actionMotion() {
-    const ActionManager* actions = Director::getInstance()->getActionManager();
-    if (m_motionRevision != actions->getRevision()) {
-        m_motion = actions->motion();
-        m_motionRevision = actions->getRevision();
+    if (m_motionRevision != ActionManager::getRevision()) {
+        m_motion = Director::getInstance()->getActionManager()->motion();
+        m_motionRevision = ActionManager::getRevision();
     }
     return m_motion;
 }
