@@ -57,13 +57,14 @@ struct Side {
     }
 };
 
-// Texels over all alphas, 0 and 255 among them, so every branch of the blend is crossed.
+// Texels over all alphas, 0 and 255 among them, and every third row opaque
+// (as inside a button), so every branch of the blend is crossed.
 std::vector<uint32_t> texelsFor(int w, int h, std::mt19937& random) {
     std::vector<uint32_t> texels(size_t(w * h));
     for (size_t i = 0; i < texels.size(); ++i) {
         uint32_t alpha = random() & 255;
         if (i % 5 == 0) alpha = 0;
-        if (i % 5 == 1) alpha = 255;
+        if (i % 5 == 1 || i / size_t(w) % 3 == 2) alpha = 255;
         texels[i] = (random() & 0x00ffffffu) | (alpha << 24);
     }
     return texels;

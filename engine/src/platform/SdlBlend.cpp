@@ -179,6 +179,12 @@ OSR_AVX2 int blendRowAvx2(const uint32_t* in, const int* col, uint32_t* out, int
             sp = _mm256_or_si256(_mm256_and_si256(sp, _mm256_set1_epi32(int(0xff00ff00u))),
                                  _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(sp, 16), _mm256_set1_epi32(0xff)),
                                                  _mm256_slli_epi32(_mm256_and_si256(sp, _mm256_set1_epi32(0xff)), 16)));
+        if (Mode == BlendCopy::Blend && !tinted &&
+            _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(sp, alphaBits), alphaBits)) == -1) {
+            // All eight opaque and untinted: the blend gives the texels themselves.
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_and_si256(sp, keepMask));
+            continue;
+        }
         const __m256i lo = blendFour<Mode>(_mm256_unpacklo_epi8(sp, zero), _mm256_unpacklo_epi8(dp, zero), tint,
                                            alphaLane, tinted);
         const __m256i hi = blendFour<Mode>(_mm256_unpackhi_epi8(sp, zero), _mm256_unpackhi_epi8(dp, zero), tint,
@@ -265,6 +271,12 @@ void blendRows(const Pixels32& from, const Layout& sl, const SDL_Rect& src, cons
                 sp = _mm_or_si128(_mm_and_si128(sp, _mm_set1_epi32(int(0xff00ff00u))),
                                   _mm_or_si128(_mm_and_si128(_mm_srli_epi32(sp, 16), _mm_set1_epi32(0xff)),
                                                _mm_slli_epi32(_mm_and_si128(sp, _mm_set1_epi32(0xff)), 16)));
+            if (Mode == BlendCopy::Blend && !tinted && !faded &&
+                _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sp, alphaBits), alphaBits)) == 0xffff) {
+                // All four opaque and untinted: the blend gives the texels themselves.
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(sp, keepMask));
+                continue;
+            }
             const __m128i lo = blendTwo<Mode>(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero), tintLanes,
                                               alphaLane);
             const __m128i hi = blendTwo<Mode>(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero), tintLanes,
