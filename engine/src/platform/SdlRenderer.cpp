@@ -1108,9 +1108,12 @@ void SdlRenderer::drawTiles(bool all) {
             parts.clear();
             continue;
         }
+        // The parts that lie in the frame; all of it for a full frame.
         size_t kept = 0;
-        for (const SDL_Rect& box : parts)
-            if (!all && SDL_IntersectRect(&box, &clip, &parts[kept])) ++kept;
+        for (size_t k = 0; !all && k < parts.size(); ++k) {
+            SDL_Rect inside;
+            if (SDL_IntersectRect(&parts[k], &clip, &inside)) parts[kept++] = inside;
+        }
         parts.resize(kept);
         if (parts.empty()) parts.assign(1, clip);
         drawClipped(clip, parts, index);
