@@ -174,7 +174,7 @@ void KernelGame::showHint(const std::vector<CandyBox*>& pieces) {
     // Two beats in 0.8 s: the cells light up and the pieces swell, so the
     // player sees the three that line up (a piece that vanished read as a fault).
     // The hint comes to a player who has left the board alone, so while
-    // nothing else moves it may come at the calm rate: four frames a beat,
+    // nothing else moves it may come at the calm rate: three frames a beat,
     // each swelling a piece by a few pixels and easing in and out, which
     // reads as a smooth pulse; the player's first touch brings the full rate.
     constexpr float kBeat = 0.2f;

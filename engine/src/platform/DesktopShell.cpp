@@ -40,10 +40,11 @@ constexpr Uint32 kIdleWaitMs = 250;
 constexpr double kTimeEpsilon = 1e-6;
 // While only endless loops move (a pulsing button, an idle character, the
 // map's decorations) and the player has left the game alone this long, frames
-// come at the calmer rate below: such loops look the same at it, and a
-// waiting game costs a fifth of the CPU.
+// come at the calmer rate below, every fourth of a 60 Hz screen's: such loops
+// read the same at it (the map's drifting sweets step a few pixels a frame),
+// and a waiting game costs a quarter of the CPU. Any input brings back the full rate.
 constexpr double kCalmAfterSeconds = 1.0;
-constexpr double kCalmFrameInterval = 1.0 / 20.0;
+constexpr double kCalmFrameInterval = 1.0 / 15.0;
 
 // How often --stats puts new figures in the window title.
 constexpr double kStatsPeriod = 1.0;
