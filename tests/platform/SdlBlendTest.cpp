@@ -193,13 +193,17 @@ TEST(SdlBlendTest, LeavesToSdlWhatItDoesNotMatch) {
     const std::vector<uint32_t> under(96 * 80, 0x00406080u);
     Side side(kWindow, under, 8, 8, texels);
     const SDL_Rect src{0, 0, 8, 8};
-    // Unscaled, reaching past the target, or sampled smoothly: left to SDL, nothing drawn.
+    // Unscaled, reaching past the target or the picture, or sampled smoothly: left to SDL, nothing drawn.
     const SDL_Rect unscaled{4, 4, 8, 8}, past{-4, 4, 16, 16}, scaled{4, 4, 16, 16};
     EXPECT_TRUE(blendsScaledCopy(side.texture, src, scaled, 96, 80));
     for (const SDL_Rect& dst : {unscaled, past}) {
         EXPECT_FALSE(blendsScaledCopy(side.texture, src, dst, 96, 80));
         EXPECT_FALSE(blendScaled(pixelsOf(texels, 8, 8), src, side.output(), dst, kAll, BlendCopy::Blend, kWhite));
     }
+    // Texels past the picture's edge.
+    const SDL_Rect beyond{2, 2, 8, 8};
+    EXPECT_FALSE(blendsScaledCopy(side.texture, beyond, scaled, 96, 80));
+    EXPECT_FALSE(blendScaled(pixelsOf(texels, 8, 8), beyond, side.output(), scaled, kAll, BlendCopy::Blend, kWhite));
     SDL_SetTextureScaleMode(side.texture, SDL_ScaleModeLinear);
     EXPECT_FALSE(blendsScaledCopy(side.texture, src, scaled, 96, 80));
     EXPECT_EQ(side.pixels(), under);

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -35,64 +34,6 @@ bool layoutOf(uint32_t format, Layout& out) {
 
 // SDL's blitter divides by 255 with truncation; so must we.
 inline uint32_t mul255(uint32_t a, uint32_t b) { return a * b / 255; }
-
-// SDL's clipping of a scaled copy: the destination is cut to the clip in
-// real numbers, the source follows at the scale, and both round to whole
-// pixels only at the end. The kept part samples afresh over its own size, so
-// we use it only for what SDL cuts off the whole copy: texels outside the
-// picture (the target's bounds never cut a copy we take).
-bool clipScaled(const SDL_Rect& src, int srcW, int srcH, const SDL_Rect& dst, const SDL_Rect& clip,
-                SDL_Rect& finalSrc, SDL_Rect& finalDst) {
-    const double scaleW = double(dst.w) / src.w, scaleH = double(dst.h) / src.h;
-    double sx0 = src.x, sy0 = src.y, sx1 = src.x + src.w, sy1 = src.y + src.h;
-    double dx0 = dst.x, dy0 = dst.y, dx1 = dst.x + dst.w, dy1 = dst.y + dst.h;
-    if (sx0 < 0) {
-        dx0 -= sx0 * scaleW;
-        sx0 = 0;
-    }
-    if (sx1 > srcW) {
-        dx1 -= (sx1 - srcW) * scaleW;
-        sx1 = srcW;
-    }
-    if (sy0 < 0) {
-        dy0 -= sy0 * scaleH;
-        sy0 = 0;
-    }
-    if (sy1 > srcH) {
-        dy1 -= (sy1 - srcH) * scaleH;
-        sy1 = srcH;
-    }
-    dx0 -= clip.x;
-    dx1 -= clip.x;
-    dy0 -= clip.y;
-    dy1 -= clip.y;
-    if (dx0 < 0) {
-        sx0 -= dx0 / scaleW;
-        dx0 = 0;
-    }
-    if (dx1 > clip.w) {
-        sx1 -= (dx1 - clip.w) / scaleW;
-        dx1 = clip.w;
-    }
-    if (dy0 < 0) {
-        sy0 -= dy0 / scaleH;
-        dy0 = 0;
-    }
-    if (dy1 > clip.h) {
-        sy1 -= (dy1 - clip.h) / scaleH;
-        dy1 = clip.h;
-    }
-    dx0 += clip.x;
-    dx1 += clip.x;
-    dy0 += clip.y;
-    dy1 += clip.y;
-    finalSrc = {int(std::round(sx0)), int(std::round(sy0)), int(std::round(sx1 - sx0)), int(std::round(sy1 - sy0))};
-    finalDst = {int(std::round(dx0)), int(std::round(dy0)), int(std::round(dx1 - dx0)), int(std::round(dy1 - dy0))};
-    const SDL_Rect whole{0, 0, srcW, srcH};
-    if (!SDL_IntersectRect(&whole, &finalSrc, &finalSrc)) return false;
-    if (!SDL_IntersectRect(&clip, &finalDst, &finalDst)) return false;
-    return finalDst.w > 0 && finalDst.h > 0 && finalSrc.w > 0 && finalSrc.h > 0;
-}
 
 // Texel steps in 16.16 fixed point, sampled at each pixel's centre.
 void sampleColumns(int texels, int pixels, std::vector<int>& out) {
@@ -335,12 +276,14 @@ void allowWideBlend(bool on) {
 #endif
 }
 
-bool scaledCopyFits(const SDL_Rect& src, const SDL_Rect& dst, int targetW, int targetH) {
+bool scaledCopyFits(const SDL_Rect& src, int textureW, int textureH, const SDL_Rect& dst, int targetW, int targetH) {
     if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return false;
     // An unscaled copy takes another of SDL's blitters, and one reaching past
-    // the target is scaled by SDL into a temporary picture first.
+    // the target is scaled by SDL into a temporary picture first. One reaching
+    // past its picture SDL would cut, and sample afresh.
     if (src.w == dst.w && src.h == dst.h) return false;
     if (dst.x < 0 || dst.y < 0 || dst.x + dst.w > targetW || dst.y + dst.h > targetH) return false;
+    if (src.x < 0 || src.y < 0 || src.x + src.w > textureW || src.y + src.h > textureH) return false;
     return src.w <= 0xffff && src.h <= 0xffff && dst.w <= 0xffff && dst.h <= 0xffff;
 }
 
@@ -352,27 +295,25 @@ bool blendsScaledCopy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect&
     Layout layout;
     return SDL_QueryTexture(texture, &format, &access, &w, &h) == 0 && access == SDL_TEXTUREACCESS_STREAMING &&
            SDL_GetTextureScaleMode(texture, &scale) == 0 && scale == SDL_ScaleModeNearest &&
-           layoutOf(format, layout) && scaledCopyFits(src, dst, targetW, targetH);
+           layoutOf(format, layout) && scaledCopyFits(src, w, h, dst, targetW, targetH);
 }
 
 bool blendScaled(const Pixels32& from, const SDL_Rect& src, const Pixels32& to, const SDL_Rect& dst,
                  const SDL_Rect& clip, BlendCopy mode, CopyTint tint) {
     Layout sl, dl;
     if (!layoutOf(from.format, sl) || !layoutOf(to.format, dl)) return false;
-    if (!scaledCopyFits(src, dst, to.width, to.height)) return false;
+    if (!scaledCopyFits(src, from.width, from.height, dst, to.width, to.height)) return false;
     const SDL_Rect bounds{0, 0, to.width, to.height};
-    SDL_Rect inside, s, d, part;
-    if (!SDL_IntersectRect(&clip, &bounds, &inside)) return true;
+    SDL_Rect inside, part;
     // The whole copy as SDL samples it unclipped; the clip only keeps part
     // of it, so a tile or a box cutting it leaves every pixel as it was.
-    if (!clipScaled(src, from.width, from.height, dst, bounds, s, d)) return true;
-    if (!SDL_IntersectRect(&d, &inside, &part)) return true;
+    if (!SDL_IntersectRect(&clip, &bounds, &inside) || !SDL_IntersectRect(&dst, &inside, &part)) return true;
     if (mode == BlendCopy::Blend) {
-        if (dl.alpha) blendRows<BlendCopy::Blend, true>(from, sl, s, to, dl, d, part, tint);
-        else blendRows<BlendCopy::Blend, false>(from, sl, s, to, dl, d, part, tint);
+        if (dl.alpha) blendRows<BlendCopy::Blend, true>(from, sl, src, to, dl, dst, part, tint);
+        else blendRows<BlendCopy::Blend, false>(from, sl, src, to, dl, dst, part, tint);
     } else {
-        if (dl.alpha) blendRows<BlendCopy::Add, true>(from, sl, s, to, dl, d, part, tint);
-        else blendRows<BlendCopy::Add, false>(from, sl, s, to, dl, d, part, tint);
+        if (dl.alpha) blendRows<BlendCopy::Add, true>(from, sl, src, to, dl, dst, part, tint);
+        else blendRows<BlendCopy::Add, false>(from, sl, src, to, dl, dst, part, tint);
     }
     return true;
 }

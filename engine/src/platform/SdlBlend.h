@@ -31,7 +31,8 @@ struct CopyTint {
 // scaled blit writes for the whole copy, kept inside the clip. However a clip
 // cuts it, each pixel comes out the same (SDL itself samples a cut copy
 // afresh). False, with nothing drawn, for a copy it does not handle (no
-// scaling, a format it does not know, `dst` reaching outside `to`).
+// scaling, a format it does not know, `dst` reaching outside `to` or `src`
+// outside `from`).
 bool blendScaled(const Pixels32& from, const SDL_Rect& src, const Pixels32& to, const SDL_Rect& dst,
                  const SDL_Rect& clip, BlendCopy mode, CopyTint tint);
 
@@ -39,9 +40,9 @@ bool blendScaled(const Pixels32& from, const SDL_Rect& src, const Pixels32& to, 
 // (on by default); tests turn it off to check the narrower path gives the same bytes.
 void allowWideBlend(bool on);
 
-// Whether a copy of these sizes onto a target of `targetW` x `targetH` is one
-// blendScaled takes.
-bool scaledCopyFits(const SDL_Rect& src, const SDL_Rect& dst, int targetW, int targetH);
+// Whether a copy of `src` of a picture that size onto `dst` of a target of
+// `targetW` x `targetH` is one blendScaled takes.
+bool scaledCopyFits(const SDL_Rect& src, int textureW, int textureH, const SDL_Rect& dst, int targetW, int targetH);
 
 // Whether blendScaled takes this copy of a software renderer's `texture`
 // onto a target of that size: streaming, so its pixels can be read where SDL
