@@ -92,7 +92,7 @@ void expectSameAsSdl(const Case& c, std::mt19937& random) {
     ours.prepare(c);
     ASSERT_EQ(SDL_RenderCopy(sdl.renderer, sdl.texture, &c.src, &c.dst), 0);
     SDL_RenderFlush(sdl.renderer);
-    ASSERT_TRUE(blendsScaledCopy(ours.texture, c.src, c.dst, 96, 80));
+    ASSERT_TRUE(blendScaledTakes(ours.texture, c.src, c.dst, 96, 80));
     ASSERT_TRUE(blendScaled(pixelsOf(texels, c.texW, c.texH), c.src, ours.output(), c.dst, c.clip, c.mode, c.tint));
     std::vector<uint32_t> want = sdl.pixels();
     const std::vector<uint32_t> got = ours.pixels();
@@ -195,17 +195,17 @@ TEST(SdlBlendTest, LeavesToSdlWhatItDoesNotMatch) {
     const SDL_Rect src{0, 0, 8, 8};
     // Unscaled, reaching past the target or the picture, or sampled smoothly: left to SDL, nothing drawn.
     const SDL_Rect unscaled{4, 4, 8, 8}, past{-4, 4, 16, 16}, scaled{4, 4, 16, 16};
-    EXPECT_TRUE(blendsScaledCopy(side.texture, src, scaled, 96, 80));
+    EXPECT_TRUE(blendScaledTakes(side.texture, src, scaled, 96, 80));
     for (const SDL_Rect& dst : {unscaled, past}) {
-        EXPECT_FALSE(blendsScaledCopy(side.texture, src, dst, 96, 80));
+        EXPECT_FALSE(blendScaledTakes(side.texture, src, dst, 96, 80));
         EXPECT_FALSE(blendScaled(pixelsOf(texels, 8, 8), src, side.output(), dst, kAll, BlendCopy::Blend, kWhite));
     }
     // Texels past the picture's edge.
     const SDL_Rect beyond{2, 2, 8, 8};
-    EXPECT_FALSE(blendsScaledCopy(side.texture, beyond, scaled, 96, 80));
+    EXPECT_FALSE(blendScaledTakes(side.texture, beyond, scaled, 96, 80));
     EXPECT_FALSE(blendScaled(pixelsOf(texels, 8, 8), beyond, side.output(), scaled, kAll, BlendCopy::Blend, kWhite));
     SDL_SetTextureScaleMode(side.texture, SDL_ScaleModeLinear);
-    EXPECT_FALSE(blendsScaledCopy(side.texture, src, scaled, 96, 80));
+    EXPECT_FALSE(blendScaledTakes(side.texture, src, scaled, 96, 80));
     EXPECT_EQ(side.pixels(), under);
 }
 

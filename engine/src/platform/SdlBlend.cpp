@@ -287,7 +287,7 @@ bool scaledCopyFits(const SDL_Rect& src, int textureW, int textureH, const SDL_R
     return src.w <= 0xffff && src.h <= 0xffff && dst.w <= 0xffff && dst.h <= 0xffff;
 }
 
-bool blendsScaledCopy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, int targetW, int targetH) {
+bool blendScaledTakes(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, int targetW, int targetH) {
     if (!texture) return false;
     Uint32 format = 0;
     int access = 0, w = 0, h = 0;

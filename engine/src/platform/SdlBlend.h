@@ -47,7 +47,7 @@ bool scaledCopyFits(const SDL_Rect& src, int textureW, int textureH, const SDL_R
 // Whether blendScaled takes this copy of a software renderer's `texture`
 // onto a target of that size: streaming, so its pixels can be read where SDL
 // keeps them, and nearest sampled, as SDL would copy it.
-bool blendsScaledCopy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, int targetW, int targetH);
+bool blendScaledTakes(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, int targetW, int targetH);
 
 // A rectangle of `colour` blended onto `to` inside `clip`, as SDL's blended
 // fill writes it (a dimmer over the screen is one per tile).

@@ -484,7 +484,7 @@ void SdlRenderer::planCopy(Recorded& r) const {
     const SDL_Surface* target = drawnInto();
     r.ownBlend = !upscaled && r.blend != BlendMode::None && target &&
                  r.texture->getPixelFormat() != PixelFormat::RGB565 &&
-                 blendsScaledCopy(r.sdlTexture, src, dst, target->w, target->h);
+                 blendScaledTakes(r.sdlTexture, src, dst, target->w, target->h);
 }
 
 bool SdlRenderer::copies(const Recorded& r, const SDL_Rect& clip) {
@@ -529,7 +529,7 @@ void SdlRenderer::drawCopy(const Recorded& r, const SDL_Rect& clip) {
     };
     if (!r.texture) {
         // A dimmer over the screen blends onto every tile: SDL's blended fill is scalar.
-        if (r.blend == BlendMode::Alpha && target && !SDL_MUSTLOCK(target) && blendFillPixels(output(), r.dst, clip, tint)) {
+        if (r.blend == BlendMode::Alpha && target && blendFillPixels(output(), r.dst, clip, tint)) {
             ++m_batchCount;
             return;
         }
@@ -922,12 +922,15 @@ bool SdlRenderer::anyClipAlike(const Recorded& r) const {
 }
 
 SDL_Surface* SdlRenderer::drawnInto() const {
-    return !m_software ? nullptr : m_surface ? m_surface : m_window ? SDL_GetWindowSurface(m_window) : nullptr;
+    SDL_Surface* target =
+        !m_software ? nullptr : m_surface ? m_surface : m_window ? SDL_GetWindowSurface(m_window) : nullptr;
+    // Pixels that must be locked first are SDL's alone to touch.
+    return target && !SDL_MUSTLOCK(target) ? target : nullptr;
 }
 
 bool SdlRenderer::ensureUnderlay() {
     SDL_Surface* target = drawnInto();
-    if (!target || SDL_MUSTLOCK(target)) {
+    if (!target) {
         if (m_under) SDL_FreeSurface(m_under);
         m_under = nullptr;
         return false;
